@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TClock;
+class TOmegaGUI;
+struct SDL_Window;
+
+// Windows virtual-key codes, the numbering the game's key arrays use.
+namespace vk {
+constexpr int Back = 8, Return = 13, Control = 17, Escape = 27, Space = 32;
+constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
+constexpr int F1 = 112, Numpad8 = 104, H = 72, P = 80;
+}
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// The main window. The game's form derives from it and overrides the event
+// handlers it needs; the application delivers events between frames.
+class TForm {
+public:
+    TForm();
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    void SetCaption(const std::string& caption);
+    const std::string& Caption() const { return FCaption; }
+    int Left = 0, Top = 0;               // client origin; the game works in client coordinates
+    int ClientWidth = 800, ClientHeight = 600;
+
+    // Makes the window visible and runs FormShow.
+    void Show();
+    // A close request: granted only when FormCloseQuery allows it.
+    void Close();
+    bool Closed() const { return FClosed; }
+    SDL_Window* Window() const { return FWindow; }
+    // Runs FormDestroy once (the application calls it when the loop ends).
+    void Destroy();
+
+    virtual void FormShow() {}
+    virtual void FormKeyDown(int /*key*/) {}
+    virtual void FormKeyUp(int /*key*/) {}
+    virtual void FormMouseDown(TMouseButton /*button*/, int /*x*/, int /*y*/) {}
+    virtual void FormCloseQuery(bool& /*canClose*/) {}
+    virtual void FormDestroy() {}
+    // The window lost the keyboard focus: held keys will get no key-up.
+    virtual void FormFocusLost() {}
+
+private:
+    std::string FCaption;
+    SDL_Window* FWindow = nullptr;
+    bool FClosed = false;
+    bool FDestroyed = false;
+};
+
+// The application object: owns SDL's lifetime, the clock, the timers and the
+// event loop. One instance, `Application`.
+class TApplication {
+public:
+    // Starts SDL (video, audio, timer). False when no video driver starts.
+    bool Initialize();
+    std::string Title;
+    std::string LastError;
+
+    void SetClock(TClock* clock);   // nullptr: the system clock
+    TClock& Clock();
+    double Now();
+
+    // The form whose events the loop delivers; the GUI that gets mouse and text while active.
+    void SetMainForm(TForm* form) { MainForm = form; }
+    TForm* MainForm = nullptr;
+    TOmegaGUI* GUI = nullptr;
+
+    // Runs until the main form closes, then calls its Destroy.
+    void Run();
+    // One pass of the loop: waits (on the clock) for the next due frame or timer,
+    // delivers pending events, fires due timers, runs the frame timer if due.
+    // Returns false once the main form is closed.
+    bool ProcessOnce();
+    // Delivers pending events only (used by tests between scripted inputs).
+    void ProcessEvents();
+    // Fires due TTimers only.
+    void FireTimers();
+    // Runs the frame timer's handler if a frame is due.
+    bool RunFrameIfDue();
+    void Terminate() { Terminated = true; }
+    bool Terminated = false;
+
+    // Last mouse position in client (800x600) coordinates.
+    int MouseX = 0, MouseY = 0;
+};
+
+extern TApplication Application;
+
+// The message box; logged to stderr when no display exists (headless runs never block).
+void ShowMessage(const std::string& text, const std::string& caption = "Kestrun");
+
+// The system pointer's position, in client coordinates of the game's 800x600 picture.
+struct TPoint { int X = 0, Y = 0; };
+namespace Mouse { TPoint CursorPos(); }

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+class TForm;
+
+// A texture the game made itself (the bitmap font's glyphs).
+class TTexture {
+public:
+    ~TTexture();
+    int Width = 0, Height = 0;
+    SDL_Texture* Handle = nullptr;
+};
+
+// One corner of a textured quad: position, colour (ARGB) and texture coordinates.
+struct TQuadVertex {
+    float X = 0, Y = 0;
+    uint32_t Color = 0xFFFFFFFF;
+    float U = 0, V = 0;
+};
+
+// The drawing surface: a fixed 800x600 picture in a window, or scaled and
+// letterboxed over the desktop in full screen.
+class TOmegaScreen {
+public:
+    TOmegaScreen();
+    ~TOmegaScreen();
+    TOmegaScreen(const TOmegaScreen&) = delete;
+    TOmegaScreen& operator=(const TOmegaScreen&) = delete;
+
+    int Width = 800, Height = 600;
+    // Creates the renderer on the form's window. False (LastError set) when it cannot start.
+    // The renderer is chosen by KESTRUN_RENDERER ("software", "opengl"), else SDL's default.
+    bool Initialize(TForm& form);
+    bool Initialized() const { return FRenderer != nullptr; }
+    std::string LastError;
+    std::string RendererName() const;
+
+    void Clear(uint8_t r = 0, uint8_t g = 0, uint8_t b = 0);
+    void BeginScene();
+    // Presents the frame.
+    void EndScene();
+
+    bool FullScreen() const { return FFullScreen; }
+    void ToggleFullScreen();
+    void SetShowMouseCursor(bool show);
+    bool ShowMouseCursor() const { return FShowMouseCursor; }
+    // Linear filtering for textures created from now on.
+    void SetLinearFilter(bool on);
+    // 0 normal alpha blend, 1 additive.
+    void SetBlendMode(int mode) { FBlendMode = mode; }
+    int BlendMode() const { return FBlendMode; }
+
+    // Textures and quads for the bitmap font.
+    std::unique_ptr<TTexture> CreateTexture(int w, int h, const uint32_t* argbPixels);
+    void DrawQuad(SDL_Texture* texture, const TQuadVertex corners[4]);
+    int MaxTextureSize() const;
+
+    // The frame presented last, as PNG (tests and tools look at it).
+    bool SaveLastFrame(const std::string& path);
+    long long FramesPresented = 0;
+
+    SDL_Renderer* Renderer() const { return FRenderer; }
+
+private:
+    SDL_Renderer* FRenderer = nullptr;
+    SDL_Texture* FTarget = nullptr;   // frames draw here so the last one can be read back
+    TForm* FForm = nullptr;
+    bool FFullScreen = false;
+    bool FShowMouseCursor = false;
+    int FBlendMode = 0;
+    bool FLinear = false;
+};

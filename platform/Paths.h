@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Paths in the game are written the Windows way ("Data\data1.oil"), relative
+// to the working directory; this maps them for the file system.
+namespace paths {
+
+std::string Map(const std::string& gamePath);
+bool FileExists(const std::string& gamePath);
+// Reads a whole file; false when it cannot be read.
+bool ReadFile(const std::string& gamePath, std::string& out);
+// Writes a temporary file beside the target, flushes it and renames it over
+// the target, so a crash never leaves a truncated file. false on failure
+// (the old file is kept) and err says why.
+bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err);
+// Splits a text into lines, accepting CR LF or LF; a last line without an end counts.
+void SplitLines(const std::string& data, std::vector<std::string>& lines);
+
+} // namespace paths
