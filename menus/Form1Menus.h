@@ -14,6 +14,67 @@
     int FMenuLine = 0;
     int FHelpPage = 0;
 
+    // ---- Screen foundations ----
+    // A screen's buttons table: one row per button in creation order (the
+    // FButtons index); the handler is a member of the form or any callable.
+    using TClickHandler = void (TForm1::*)();
+    struct TButtonRow {
+        std::string Picture;
+        int X = 0, Y = 0;
+        TClickHandler Method = nullptr;
+        std::function<void()> Func;
+        TButtonRow(std::string picture, int x, int y, TClickHandler method)
+            : Picture(std::move(picture)), X(x), Y(y), Method(method) {}
+        TButtonRow(std::string picture, int x, int y, std::function<void()> func)
+            : Picture(std::move(picture)), X(x), Y(y), Func(std::move(func)) {}
+    };
+    // GUI builder steps, in the order a builder takes them.
+    void BeginGUIBuild();                                          // forget the old hover
+    TOmegaButton* AddGUIButton(TOmegaImageList& list, const TButtonRow& row);
+    void AddGUIButtons(TOmegaImageList& list, std::initializer_list<TButtonRow> rows);
+    // Rebuilds OmegaBitmapFont1 ("Verdana" at fontSize, dark blue) and adds the
+    // text field with picture `picture` of OmegaImageList1 into FEdit.
+    TOmegaEdit* AddGUIEdit(const std::string& picture, int x, int y, int fontSize);
+    void EndGUIBuild();                                            // hover from the resting pointer
+    // The whole builder of a screen that has only buttons.
+    void BuildGUI(TOmegaImageList& list, std::initializer_list<TButtonRow> rows);
+    int FButtonCount = 0;
+    void EditClick();
+    // The text field's caret blink, once per frame (CaretTicks).
+    void CaretBlink();
+
+    // Where a menu frame runs the sprite engine's move pass.
+    enum TMovePass { mpBeforeDraw, mpAfterDraw, mpAfterGUI };
+    struct TMenuFrameStyle {
+        std::string Background = "undermenu";   // of OmegaImageList1
+        int Tile = 0;
+        TMovePass MovePass = mpBeforeDraw;
+        bool FreeDeadBeforeMove = false;
+        TSprite* DrawAgain = nullptr;           // drawn once more above the sprites
+    };
+    // Clear, background, sprites, GUI, texts, pointer, present.
+    void DrawMenuFrame(const std::string& background, int tile,
+                       const std::function<void()>& texts = nullptr);
+    void DrawMenuFrame(const TMenuFrameStyle& style, const std::function<void()>& texts = nullptr);
+    // The race stands still behind an overlay, unless MoveRace (time's up before its picture).
+    struct TOverlayFrameStyle {
+        bool MoveRace = false;
+        bool DrawUnderMenu = true;
+    };
+    void DrawOverlayFrame(const std::function<void()>& texts = nullptr);
+    void DrawOverlayFrame(const TOverlayFrameStyle& style, const std::function<void()>& texts = nullptr);
+    // Common leave steps: clear the GUI list, the screen picture dead, free dead
+    // sprites; the field no longer points at the freed picture.
+    template <class TScreen> void LeaveScreen(TScreen*& screen) {
+        LeaveScreenSprite(screen);
+        screen = nullptr;
+    }
+    void LeaveScreenSprite(TSprite* screen);
+    // Interface sounds: every button "check", Escape and the pause keys "check2".
+    void PlayCheck();
+    void PlayCheck2();
+    // ---- end Screen foundations ----
+
     // Profiles
     int FProfileCount = 0;
     int FCurrentProfile = 0;
