@@ -21,5 +21,7 @@ public:
     virtual void ReportImpression(const char* adName);
 };
 
+// The library in use: the stand-in until one is installed.
 TAdLibrary& AdLibrary();
+// Installs a library (nullptr returns to the stand-in).
 void SetAdLibrary(std::unique_ptr<TAdLibrary> lib);

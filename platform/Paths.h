@@ -6,7 +6,9 @@
 // to the working directory; this maps them for the file system.
 namespace paths {
 
+// Backslashes become "/"; nothing else changes.
 std::string Map(const std::string& gamePath);
+// A regular file (not a folder).
 bool FileExists(const std::string& gamePath);
 // Reads a whole file; false when it cannot be read.
 bool ReadFile(const std::string& gamePath, std::string& out);
@@ -14,7 +16,9 @@ bool ReadFile(const std::string& gamePath, std::string& out);
 // the target, so a crash never leaves a truncated file. false on failure
 // (the old file is kept) and err says why.
 bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err);
-// Splits a text into lines, accepting CR LF or LF; a last line without an end counts.
+// Splits a text into lines (replacing `lines`), accepting CR LF or LF; a last
+// line without an end counts, an empty text gives no lines. A CR elsewhere
+// stays in its line.
 void SplitLines(const std::string& data, std::vector<std::string>& lines);
 
 } // namespace paths

@@ -7,11 +7,13 @@ namespace rtl {
 
 extern uint32_t RandSeed;
 
-// Seeds from the wall clock (start-up) unless a test fixed the seed first.
+// Seeds from the clock, or from the decimal value of the environment
+// variable KESTRUN_SEED when it is set (a replayable run). Tests that need a
+// known sequence set RandSeed directly.
 void Randomize();
-// 0 .. n-1 (0 when n <= 0).
+// 0 .. n-1 (0 when n <= 0); every call steps the seed once.
 int Random(int n);
-// 0.0 <= x < 1.0
+// 0.0 <= x < 1.0: the stepped seed / 2^32.
 double RandomFloat();
 
 } // namespace rtl

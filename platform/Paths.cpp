@@ -1,0 +1,170 @@
+#include "platform/Paths.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace paths {
+
+namespace {
+
+std::string Reason(const char* what, const std::string& path, int error)
+{
+    return std::string(what) + " \"" + path + "\": " + std::strerror(error);
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+std::string Map(const std::string& gamePath)
+{
+    std::string path = gamePath;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+bool FileExists(const std::string& gamePath)
+{
+    struct stat st {};
+    return ::stat(Map(gamePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadFile(const std::string& gamePath, std::string& out)
+{
+    const std::string path = Map(gamePath);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    data.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err)
+{
+    const std::string path = Map(gamePath);
+    if (path.empty() || path.back() == '/') {
+        err = "no file name in \"" + path + "\"";
+        return false;
+    }
+
+    // A name of our own beside the target: the rename below stays within one
+    // file system, so it replaces the old file in one step.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        err = Reason("cannot create a temporary file in", FolderOf(path), errno);
+        return false;
+    }
+
+    // The new file keeps the old one's permissions.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+
+    auto fail = [&](const char* what, const std::string& subject, int error) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        err = Reason(what, subject, error);
+        return false;
+    };
+
+    if (!WriteAll(fd, data.data(), data.size()))
+        return fail("cannot write", temp, errno);
+    if (::fsync(fd) != 0)
+        return fail("cannot flush", temp, errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail("cannot close", temp, errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail("cannot replace", path, errno);
+
+    // Make the rename itself durable; a folder that cannot be synced is no
+    // reason to report the written file as lost.
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    err.clear();
+    return true;
+}
+
+void SplitLines(const std::string& data, std::vector<std::string>& lines)
+{
+    lines.clear();
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        const size_t next = end == std::string::npos ? data.size() : end + 1;
+        if (end == std::string::npos)
+            end = data.size();
+        // A CR belongs to the line end only right before LF, or as the very
+        // last byte (a file cut between the CR and the LF).
+        size_t stop = end;
+        if (stop > start && data[stop - 1] == '\r')
+            --stop;
+        lines.emplace_back(data, start, stop - start);
+        start = next;
+    }
+}
+
+} // namespace paths
