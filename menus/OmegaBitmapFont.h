@@ -3,6 +3,7 @@
 // from a grid picture of an image list or rendered from a system font.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ struct TGlyphSize { int W = 0, H = 0; };
 
 // The game's character map (code page 1251 bytes).
 const std::string& DefaultCharacterMap();
+
+// One pixel of the system font's raster (white on black, 0xAARRGGBB) as a
+// glyph texel: white, its alpha the blue byte in 16 levels (0 below 16).
+uint32_t GlyphTexelFromRaster(uint32_t rasterPixel);
 
 class TOmegaBitmapFont : public TGUIFont {
 public:
@@ -38,12 +43,16 @@ public:
                       float scaleX, float scaleY, float rotation, int blendMode = -1);
     void TextOutEx(int x, int y, const std::string& text, const uint32_t corners[4],
                    float scaleX, float scaleY, float rotation, int blendMode = -1);
+    // The quads TextOutEx draws, one per glyph, without drawing them.
+    void LayoutTextEx(int x, int y, const std::string& text, const uint32_t corners[4],
+                      float scaleX, float scaleY, float rotation,
+                      const std::function<void(const TQuadVertex* quad)>& emit) const;
     int TextWidth(const std::string& text);
     int TextHeight(const std::string& text);
     void Initialize();
     void Finalize();
 
-    // TGUIFont
+    // TGUIFont. The GUI's colour tints the font's own (white leaves it as set).
     void GUITextOut(int x, int y, const std::string& cp1251, uint32_t argb) override;
     int GUITextWidth(const std::string& cp1251) override;
     int GUITextHeight(const std::string& cp1251) override;
