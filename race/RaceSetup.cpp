@@ -1,0 +1,3 @@
+#include "shell/Unit_pr.h"
+
+void TForm1::SetupRace() {}
