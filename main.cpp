@@ -1,0 +1,3 @@
+#include "shell/Unit_pr.h"
+
+int main() { return RunKestrun(); }
