@@ -1,0 +1,4 @@
+#include "race/TPlayer.h"
+
+// The bike carries no gun yet.
+void TPlayer::Fire() {}
