@@ -122,7 +122,7 @@ void TForm1::DrawMenuFrame(const TMenuFrameStyle& style, const std::function<voi
     if (style.MovePass == mpBeforeDraw) movePass();
     OmegaSprite1.Draw();
     if (style.MovePass == mpAfterDraw) movePass();
-    if (style.DrawAgain && style.DrawAgain->Visible) style.DrawAgain->Draw();
+    if (style.DrawAgain) style.DrawAgain->Draw();
     OmegaGUI1.Draw();
     if (style.MovePass == mpAfterGUI) movePass();
     if (texts) texts();
@@ -148,7 +148,7 @@ void TForm1::DrawOverlayFrame(const TOverlayFrameStyle& style, const std::functi
         if (TImageListItem* under = GameImageList.Find("undermenu"))
             under->DrawEx(OmegaScreen1, 0, 0, 0);
     }
-    if (FOverlayScreen && FOverlayScreen->Visible) FOverlayScreen->Draw();
+    if (FOverlayScreen) FOverlayScreen->Draw();   // a hidden one draws nothing
     OmegaGUI1.Draw();
     if (Cursor) Cursor->DoMove(0);
     if (texts) texts();

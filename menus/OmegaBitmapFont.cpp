@@ -314,12 +314,12 @@ void TOmegaBitmapFont::Finalize()
 
 void TOmegaBitmapFont::GUITextOut(int x, int y, const std::string& cp1251, uint32_t argb)
 {
-    auto mul = [](uint32_t a, uint32_t b, int shift) {
-        return ((((a >> shift) & 0xFF) * ((b >> shift) & 0xFF) + 127) / 255) << shift;
-    };
-    const uint32_t own = CornerColors[0];
-    const uint32_t color = mul(own, argb, 24) | mul(own, argb, 16) | mul(own, argb, 8) | mul(own, argb, 0);
-    TextOutColor(x, y, cp1251, color, 1.0f, 1.0f, 0.0f, 0);
+    TextOutColor(x, y, cp1251, argb, 1.0f, 1.0f, 0.0f, 0);
+}
+
+void TOmegaBitmapFont::GUITextOutPlain(int x, int y, const std::string& cp1251)
+{
+    TextOut(x, y, cp1251, 0);
 }
 
 int TOmegaBitmapFont::GUITextWidth(const std::string& cp1251)

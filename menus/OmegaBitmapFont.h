@@ -52,8 +52,11 @@ public:
     void Initialize();
     void Finalize();
 
-    // TGUIFont. The GUI's colour tints the font's own (white leaves it as set).
+    // TGUIFont: captions, field texts and the caret in one colour; a scroll
+    // bar's value in the font's own colours.
     void GUITextOut(int x, int y, const std::string& cp1251, uint32_t argb) override;
+    uint32_t GUIColor() override { return CornerColors[0]; }
+    void GUITextOutPlain(int x, int y, const std::string& cp1251) override;
     int GUITextWidth(const std::string& cp1251) override;
     int GUITextHeight(const std::string& cp1251) override;
     bool GUIHasChar(unsigned char cp1251) override;
