@@ -7,12 +7,22 @@
 class TClock;
 class TOmegaGUI;
 struct SDL_Window;
+union SDL_Event;
 
 // Windows virtual-key codes, the numbering the game's key arrays use.
 namespace vk {
 constexpr int Back = 8, Return = 13, Control = 17, Escape = 27, Space = 32;
 constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
 constexpr int F1 = 112, Numpad8 = 104, H = 72, P = 80;
+constexpr int Shift = 16, Menu = 18, Tab = 9;
+constexpr int Numpad0 = 96;   // .. Numpad9 = 105
+// Letters are 'A'..'Z' (65..90), digits '0'..'9' (48..57).
+
+// The virtual-key code of an SDL key (keycode, scancode); 0 when the game has none.
+// A letter key reads as its Latin letter on any layout.
+int FromSDL(int sdlKeycode, int sdlScancode);
+// The SDL key (keycode, scancode) that reads as `vk`; false when none does.
+bool ToSDL(int vk, int& sdlKeycode, int& sdlScancode);
 }
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -37,6 +47,7 @@ public:
     void Close();
     bool Closed() const { return FClosed; }
     SDL_Window* Window() const { return FWindow; }
+    unsigned WindowID() const;
     // Runs FormDestroy once (the application calls it when the loop ends).
     void Destroy();
 
@@ -91,6 +102,23 @@ public:
 
     // Last mouse position in client (800x600) coordinates.
     int MouseX = 0, MouseY = 0;
+
+    // Scripted input (tests, the bench): queued as window-system events of the
+    // main form's window and delivered by the next ProcessEvents through the
+    // same path as real ones. Mouse positions are client coordinates.
+    void InjectKey(int vk, bool down, bool repeat = false);
+    void InjectMouseMove(int x, int y);
+    void InjectMouseButton(TMouseButton button, int x, int y, bool down);
+    void InjectText(const std::string& utf8);
+    void InjectCloseRequest();
+    void InjectFocusLost();
+
+    // The real display is there (not SDL's dummy or offscreen driver).
+    bool HasDisplay() const;
+
+private:
+    bool FInitTried = false, FInitOk = false;
+    void Deliver(const SDL_Event& e);
 };
 
 extern TApplication Application;

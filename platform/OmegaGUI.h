@@ -19,6 +19,10 @@ public:
     virtual int GUITextHeight(const std::string& cp1251) = 0;
     // A text field accepts a typed character only if the font has it.
     virtual bool GUIHasChar(unsigned char cp1251) = 0;
+    // The font's own colour (ARGB): text fields draw their text in it.
+    virtual uint32_t GUIColor() { return 0xFFFFFFFF; }
+    // Drawing in the font's own colours (a scroll bar's value).
+    virtual void GUITextOutPlain(int x, int y, const std::string& cp1251) { GUITextOut(x, y, cp1251, GUIColor()); }
 };
 
 class TOmegaGUIComponent {
@@ -31,13 +35,15 @@ public:
     std::function<void()> OnClick;
     bool Contains(int x, int y) const;
     virtual void Draw(TOmegaGUI& gui) = 0;
+    TOmegaGUI* GUI = nullptr;      // set when a list adds it
 };
 
 // A picture button: one image per state (0 normal, 1 under the pointer, 2 pressed).
-// Without a pressed image the button shows its normal look while held.
+// Without a pressed image the button shows its normal look while held; without
+// a state 1 image it shows its normal look under the pointer.
 class TOmegaButton : public TOmegaGUIComponent {
 public:
-    std::string Caption;           // UTF-8; drawn centred with the GUI font when not empty
+    std::string Caption;           // UTF-8; drawn centred with the GUI font when not empty (a new button's is its ID)
     void SetImage(int state, TImageListItem* item, int tile);
     int VisualState(const TOmegaGUI& gui) const;   // 0, 1 or 2: what Draw shows now
     void Draw(TOmegaGUI& gui) override;
@@ -51,26 +57,38 @@ class TOmegaEdit : public TOmegaGUIComponent {
 public:
     std::string Text;              // UTF-8
     int MaxLength = 0;             // characters; 0 = no limit
-    std::string CursorText = "|";  // the caret's text; empty hides it
-    int CursorPos = 0;
+    std::string CursorText = "|";  // the caret's text (UTF-8); empty hides it
+    int CursorPos = 0;             // the caret stands after CursorPos - 1 characters
     int TextOffsetX = 3;           // text starts this far right of the left edge, centred vertically
+    uint32_t TextColor = 0;        // ARGB; 0 = the font's own colour
     bool Focused() const;
     void SetFocus();
     void ReleaseFocus();
     void SetImage(TImageListItem* item, int tile);
-    // Appends a typed UTF-8 text character by character through the font's filter and MaxLength.
+    // Appends a typed UTF-8 text character by character: a character is taken
+    // only if it has a code page 1251 form the font has, and while the text is
+    // shorter than MaxLength.
     void TypeText(const std::string& utf8);
     void Draw(TOmegaGUI& gui) override;
     TImageListItem* Image = nullptr;
     int Tile = 0;
 };
 
-// A horizontal scroll bar with its value drawn in the middle.
+// A horizontal scroll bar: image 0 is its background, image 3 the filled part
+// (up to the position, drawn with BlendModes[3]), and its value is drawn in
+// the middle with the GUI font. Pressing or dragging on it sets the position.
 class TOmegaScrollBar : public TOmegaGUIComponent {
 public:
     int Min = 0, Max = 100, Position = 0;
+    bool ShowValue = true;
     std::function<void()> OnChange;
+    void SetImage(int index, TImageListItem* item, int tile, int blendMode = 0);
+    void SetPosition(int position);        // clamped to Min..Max; OnChange when it changes
+    void SetPositionFromX(int x);          // the position under a pointer at x
     void Draw(TOmegaGUI& gui) override;
+    TImageListItem* Images[4] = {nullptr, nullptr, nullptr, nullptr};
+    int Tiles[4] = {0, 0, 0, 0};
+    int BlendModes[4] = {0, 0, 0, 0};
 };
 
 // One list of components; clearing it frees them all.
@@ -78,12 +96,14 @@ class TOmegaGUIList {
 public:
     explicit TOmegaGUIList(TOmegaGUI& gui);
     ~TOmegaGUIList();
+    TOmegaGUIList(const TOmegaGUIList&) = delete;
+    TOmegaGUIList& operator=(const TOmegaGUIList&) = delete;
     TOmegaButton* AddButton();
     TOmegaEdit* AddEdit();
     TOmegaScrollBar* AddScrollBar();
     void Clear();
     int Count() const { return static_cast<int>(FItems.size()); }
-    TOmegaGUIComponent* Item(int i) const { return FItems[i].get(); }
+    TOmegaGUIComponent* Item(int i) const { return FItems[static_cast<size_t>(i)].get(); }
     TOmegaGUI& GUI;
 private:
     template <class T> T* Add();
@@ -96,11 +116,14 @@ private:
 // nothing after the handler returns.
 class TOmegaGUI {
 public:
-    TOmegaGUI(TOmegaScreen& screen);
+    explicit TOmegaGUI(TOmegaScreen& screen);
     ~TOmegaGUI();
+    TOmegaGUI(const TOmegaGUI&) = delete;
+    TOmegaGUI& operator=(const TOmegaGUI&) = delete;
     TOmegaScreen& Screen;
     TGUIFont* Font = nullptr;
 
+    // Activating hooks the GUI to the application's events (and starts text input).
     void Activate();
     void Deactivate();
     bool Active() const { return FActive; }
@@ -111,6 +134,7 @@ public:
     int MouseOverID = 0;
 
     // Events, delivered by the application while active (client coordinates).
+    // A click is a press and a release over the same component; it fires OnClick then.
     void MouseMove(int x, int y);
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
@@ -118,18 +142,21 @@ public:
 
     int MouseX = 0, MouseY = 0;
     bool MouseHeld = false;
-    int PressedID = 0;
-    TOmegaEdit* Focus = nullptr;
+    int PressedID = 0;             // the component the mouse button went down on
+    TOmegaEdit* Focus = nullptr;   // the text field that takes typed text
 
     // List side.
     void AddList(TOmegaGUIList* list);
     void RemoveList(TOmegaGUIList* list);
     int NextID();
     void Forget(TOmegaGUIComponent* c);
+    // The topmost visible, enabled component at a point (the last created wins).
     TOmegaGUIComponent* ComponentAt(int x, int y) const;
+    TOmegaGUIComponent* ComponentByID(int id) const;
 
 private:
     bool FActive = false;
     int FNextID = 1;
     std::vector<TOmegaGUIList*> FLists;
+    TOmegaScrollBar* FDragging = nullptr;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +15,21 @@ struct TDrawParams {
     float Angle = 0.0f;                 // degrees, clockwise on the screen
     float OriginX = 0.5f, OriginY = 0.5f; // pivot of rotation and scaling, fractions of the tile
     bool MirrorX = false;
-    // The rotated copy may be cached: set for things that keep their angle (trees, walls).
+    // The rotated copy may be cached: set for things that keep their angle
+    // (trees, walls). On the software renderer the angle is then taken to
+    // the nearest whole degree and the rotated tile is kept for later draws.
     bool StaticAngle = false;
+    int BlendMode = 0;                  // 0 alpha blend, 1 additive
 };
 
 // One picture of an image list: a grid of equal tiles.
 class TImageListItem {
 public:
+    TImageListItem();
     ~TImageListItem();
+    TImageListItem(const TImageListItem&) = delete;
+    TImageListItem& operator=(const TImageListItem&) = delete;
+
     std::string Name;
     // The drawn tile size. TileWidth may be narrowed at run time (the dashboard
     // bars): a tile is then cropped on its right, the grid stays as loaded.
@@ -35,20 +43,35 @@ public:
     // (x, y) before scaling and rotation about the pivot.
     void DrawEx(TOmegaScreen& screen, float x, float y, int tile, const TDrawParams& p = {});
     void Draw(TOmegaScreen& screen, float x, float y, int tile) { DrawEx(screen, x, y, tile); }
-    // Texture coordinates of a tile's cell, for the bitmap font.
+    // Draws a tile into the box (x, y, w, h) (a sprite's size), scaled and
+    // rotated about the pivot (x + w * OriginX, y + h * OriginY). A narrowed
+    // TileWidth crops the box on its right in the same proportion.
+    void DrawBox(TOmegaScreen& screen, float x, float y, float w, float h, int tile, const TDrawParams& p);
+    // The texture (for the bitmap font's quads); texture coordinates are
+    // pixel positions over Width, Height.
     SDL_Texture* Texture() const { return FTexture; }
     bool HasTexture() const { return FTexture != nullptr; }
+    // Whether every pixel of the tile is opaque (drawn without blending then).
+    bool TileOpaque(int tile) const;
+    // Rotated tiles kept for this picture (software renderer).
+    int CachedRotations() const { return static_cast<int>(FRotations.size()); }
 
-    // Loader side.
-    SDL_Surface* Surface = nullptr;       // pixels until the texture is made
+    // Loader side: the pixels (ARGB8888) until the texture is made.
+    SDL_Surface* Surface = nullptr;
     void CreateTexture(TOmegaScreen& screen);
     void ReleaseTexture();
+    // Takes a decoded picture (any format) with the given tile size; false when it does not fit.
+    bool SetPicture(SDL_Surface* surface, int tileWidth, int tileHeight, std::string& error);
 
+    struct TCachedRotation;
 private:
     SDL_Texture* FTexture = nullptr;
-    struct TCachedRotation;
+    std::vector<bool> FOpaque;            // per tile
     std::vector<std::unique_ptr<TCachedRotation>> FRotations;
+    void DropRotations();
+    TCachedRotation* Rotation(TOmegaScreen& screen, int tile, int angle, bool mirror, int w, int h, int cropW);
     friend class TOmegaImageList;
+    friend struct TRotationCache;
 };
 
 class TOmegaImageList {
@@ -58,11 +81,16 @@ public:
     TOmegaImageList(const TOmegaImageList&) = delete;
     TOmegaImageList& operator=(const TOmegaImageList&) = delete;
 
-    // Replaces the contents with the pictures of a ".oil" file. False (LastError) when it fails.
+    // Replaces the contents with the pictures of a ".oil" file (format:
+    // platform/ImageListFormat.md). False (LastError says why) when it fails;
+    // the list then keeps what it held.
     bool LoadFromFile(const std::string& gamePath);
+    // The same from the file's bytes; `source` names it in LastError.
+    bool LoadFromMemory(const std::string& data, const std::string& source);
     std::string LastError;
     // Adds one picture file (png, jpg/jpeg, bmp by extension) as a one-tile item
-    // named after the file; returns its index, or -1 when it does not load.
+    // named after the file (without folder and extension); returns its index,
+    // or -1 when it does not load (LastError says why).
     int AddFromFile(const std::string& gamePath);
     void Remove(int index);
     void Clear();
@@ -73,6 +101,10 @@ public:
     int IndexOf(const std::string& name) const;             // -1 when absent
     TImageListItem* Item(int index) const;                  // nullptr when out of range
     int Count() const { return static_cast<int>(FItems.size()); }
+
+    // The rotated-tile cache's memory limit, shared by every list.
+    static void SetRotationCacheLimit(size_t bytes);
+    static size_t RotationCacheBytes();
 
 private:
     std::vector<std::unique_ptr<TImageListItem>> FItems;

@@ -23,7 +23,9 @@ struct TQuadVertex {
 };
 
 // The drawing surface: a fixed 800x600 picture in a window, or scaled and
-// letterboxed over the desktop in full screen.
+// letterboxed over the desktop in full screen. Frames are drawn between
+// Clear/BeginScene and EndScene; a frame may also be drawn and presented
+// from an event handler (the loading picture).
 class TOmegaScreen {
 public:
     TOmegaScreen();
@@ -33,11 +35,14 @@ public:
 
     int Width = 800, Height = 600;
     // Creates the renderer on the form's window. False (LastError set) when it cannot start.
-    // The renderer is chosen by KESTRUN_RENDERER ("software", "opengl"), else SDL's default.
+    // The renderer is chosen by KESTRUN_RENDERER ("software", "opengl", ...), else SDL's default.
     bool Initialize(TForm& form);
     bool Initialized() const { return FRenderer != nullptr; }
     std::string LastError;
     std::string RendererName() const;
+    // The software renderer: rotated copies are costly there, so the image
+    // lists cache rotated tiles.
+    bool Software() const { return FSoftware; }
 
     void Clear(uint8_t r = 0, uint8_t g = 0, uint8_t b = 0);
     void BeginScene();
@@ -46,24 +51,32 @@ public:
 
     bool FullScreen() const { return FFullScreen; }
     void ToggleFullScreen();
+    void SetFullScreen(bool on);
+    // The system pointer over the window (hidden by default: the game draws its own).
     void SetShowMouseCursor(bool show);
     bool ShowMouseCursor() const { return FShowMouseCursor; }
-    // Linear filtering for textures created from now on.
-    void SetLinearFilter(bool on);
+    // Linear (true) or nearest texture filtering for every draw from now on.
+    void SetLinearFilter(bool on) { FLinear = on; }
+    bool LinearFilter() const { return FLinear; }
     // 0 normal alpha blend, 1 additive.
     void SetBlendMode(int mode) { FBlendMode = mode; }
     int BlendMode() const { return FBlendMode; }
 
-    // Textures and quads for the bitmap font.
+    // Textures and quads for the bitmap font. CreateTexture: w x h pixels 0xAARRGGBB, rows top-down.
     std::unique_ptr<TTexture> CreateTexture(int w, int h, const uint32_t* argbPixels);
+    // Two triangles (0,1,2) and (0,2,3) with the current blend mode; a null texture fills with the colours.
     void DrawQuad(SDL_Texture* texture, const TQuadVertex corners[4]);
     int MaxTextureSize() const;
 
-    // The frame presented last, as PNG (tests and tools look at it).
+    // The frame presented last, as PNG (tests and tools look at it). Call between frames.
     bool SaveLastFrame(const std::string& path);
+    // The last presented frame's pixel at (x, y), 0xAARRGGBB (tests).
+    uint32_t LastFramePixel(int x, int y);
     long long FramesPresented = 0;
 
     SDL_Renderer* Renderer() const { return FRenderer; }
+    // Draw-side helpers: the texture takes the screen's filter before a copy.
+    void PrepareTexture(SDL_Texture* texture) const;
 
 private:
     SDL_Renderer* FRenderer = nullptr;
@@ -73,4 +86,6 @@ private:
     bool FShowMouseCursor = false;
     int FBlendMode = 0;
     bool FLinear = false;
+    bool FSoftware = false;
+    void BindTarget();
 };

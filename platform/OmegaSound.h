@@ -8,7 +8,8 @@ class TOmegaSound3D;
 class TSoundListItem {
 public:
     std::string Name, FileName;
-    int Volume = 100;              // percent
+    int Volume = 100;              // percent, applied at each Play
+    // Plays once on a free channel.
     void Play();
     bool IsPlaying() const;
     TOmegaSound3D* Owner = nullptr;
@@ -21,11 +22,13 @@ class TModuleListItem {
 public:
     std::string Name, FileName;
     int Volume = 100;
+    // Plays it looping (loading it first if needed); another module that plays stops.
     void Play();
     void Stop();
     // Stops it if it plays and releases it; Play loads it again.
     void Unload();
     bool IsPlaying() const;
+    bool Loaded() const { return Music != nullptr; }
     TOmegaSound3D* Owner = nullptr;
     void* Music = nullptr;         // Mix_Music
 };
@@ -39,7 +42,9 @@ public:
     TOmegaSound3D(const TOmegaSound3D&) = delete;
     TOmegaSound3D& operator=(const TOmegaSound3D&) = delete;
 
-    // Opens the audio device with 32 channels and loads every sound listed so far.
+    // Opens the audio device with 32 channels and loads every sound listed so
+    // far, and the modules (so the first explosion does not stall a frame).
+    // Sounds and modules added later load at once.
     void PrepareAudioPaths();
     bool AudioOpen() const { return FOpen; }
 
@@ -47,15 +52,24 @@ public:
     void AddModule(const std::string& name, const std::string& gamePath);
     TSoundListItem* FindSound(const std::string& name);     // nullptr when absent
     TModuleListItem* FindModule(const std::string& name);
+    int SoundCount() const { return static_cast<int>(FSounds.size()); }
+    TSoundListItem* Sound(int i) const { return FSounds[static_cast<size_t>(i)].get(); }
 
-    // Every Play call, in order ("check", "module:menumusic", ...), for tests.
+    // Every call, in order, for tests: "check" for a sound played,
+    // "music:menumusic" for a module started, "stop:menumusic" for one stopped.
     std::vector<std::string> PlayLog;
     bool Silent() const { return !FOpen; }
+    // The module playing now (nullptr when none).
+    TModuleListItem* CurrentModule() const { return FCurrent; }
 
 private:
     bool FOpen = false;
+    bool FPrepared = false;
+    TModuleListItem* FCurrent = nullptr;
     std::vector<std::unique_ptr<TSoundListItem>> FSounds;
     std::vector<std::unique_ptr<TModuleListItem>> FModules;
+    void Load(TSoundListItem& item);
+    void Load(TModuleListItem& item);
     friend class TSoundListItem;
     friend class TModuleListItem;
 };

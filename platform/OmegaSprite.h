@@ -20,6 +20,7 @@ public:
     TSprite& operator=(const TSprite&) = delete;
 
     virtual void DoMove(double moveCount);
+    // Draws Image's tile PatternIndex into the sprite's box (nothing while not Visible).
     virtual void Draw();
     // Flags the sprite; the engine frees it at its next Dead().
     void Dead();
@@ -62,10 +63,12 @@ public:
     // Frees every sprite flagged dead.
     void Dead();
 
+    // Every sprite the engine holds, flagged ones included.
     int Count() const { return static_cast<int>(FSprites.size()); }
-    // The live sprites in pass order (a snapshot; flagged ones included).
+    // The sprites in pass order (a snapshot; flagged ones included).
     std::vector<TSprite*> Sprites() const;
-    TSprite* Find(const std::string& name) const;      // first by pass order
+    // By name, among the sprites not flagged dead: the first in pass order, and how many.
+    TSprite* Find(const std::string& name) const;
     int CountNamed(const std::string& name) const;
 
     TOmegaScreen& Screen;
@@ -75,9 +78,10 @@ public:
     void Forget(TSprite* sprite);
 
 private:
-    std::vector<TSprite*> FSprites;   // owned; freed by Dead() or the destructor
+    std::vector<TSprite*> FSprites;   // owned, in creation order; freed by Dead() or the destructor
     uint64_t FNextSequence = 1;
-    bool FInPass = false;
-    std::vector<TSprite*> FOrdered;
+    // The snapshots of the passes running now; a sprite freed meanwhile is blanked in them.
+    std::vector<std::vector<TSprite*>*> FPasses;
     void Order(std::vector<TSprite*>& out) const;
+    template <class F> void Pass(F&& visit);
 };

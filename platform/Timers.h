@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 // A wall-clock timer that fires on the UI thread between frames. Ticks that
 // fall due while a frame runs are delivered before the next frame, so the
@@ -13,15 +14,25 @@ public:
     TTimer& operator=(const TTimer&) = delete;
 
     int Interval() const { return FInterval; }
+    // A new interval restarts a running timer from now; 0 or less never fires.
     void SetInterval(int ms);
     bool Enabled() const { return FEnabled; }
-    // Enabling (re)starts the interval from now.
+    // Switching on starts the interval from now; setting the state it already
+    // has changes nothing (a running timer keeps its phase).
     void SetEnabled(bool on);
     std::function<void()> OnTimer;
 
     // Called by the application: fires every tick due at `now`.
     void Fire(double now);
+    // Fires the oldest tick due at `now`, if any (ticks older than a quarter
+    // second are dropped first). True when it fired.
+    bool FireOne(double now);
+    // Whether a tick is due at `now`.
+    bool Due(double now) const;
     double NextDue() const { return FNextDue; }
+
+    // Every live timer, in creation order (the application walks them).
+    static const std::vector<TTimer*>& Instances();
 
 private:
     int FInterval = 1000;
@@ -41,6 +52,7 @@ public:
 
     int TargetFPS = 90;
     bool Enabled() const { return FEnabled; }
+    // Switching on makes the first frame due at once.
     void SetEnabled(bool on);
     std::function<void()> OnTimer;
 
@@ -49,6 +61,12 @@ public:
     double NextDue() const { return FNextDue; }
     void Run(double now);
     long long Frames = 0;   // frames run so far
+
+    // A frame later than this behind its deadline restarts the grid at now.
+    static constexpr double StallReset = 0.1;
+
+    // Every live frame timer (the application runs the first enabled one).
+    static const std::vector<TOmegaTimer*>& Instances();
 
 private:
     bool FEnabled = false;
