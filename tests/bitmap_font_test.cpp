@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/OmegaImageList.h"
 #include "platform/Text.h"
 
 namespace {
@@ -225,4 +226,78 @@ TEST(BitmapFontBuild, VerdanaBuildHoldsTheWholeMap)
         EXPECT_TRUE(f.GUIHasChar(static_cast<unsigned char>(Cp("ё")[0])));
         EXPECT_GT(f.TextWidth(Cp("Привет")), f.TextWidth(Cp("П")));
     }
+}
+
+namespace {
+
+// A 30 x 20 white picture: a grid of 3 x 2 cells of 10 x 10.
+const unsigned char kGridPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x1e, 0x00, 0x00, 0x00, 0x14, 0x08, 0x06, 0x00, 0x00, 0x00, 0x9a, 0xab, 0x8d,
+    0xc4, 0x00, 0x00, 0x00, 0x22, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0x3f, 0x40, 0x80,
+    0x61, 0xd4, 0xe2, 0x51, 0x8b, 0x47, 0x2d, 0x1e, 0xb5, 0x78, 0xd4, 0xe2, 0x51, 0x8b, 0x47, 0x2d,
+    0x1e, 0xb5, 0x78, 0xe4, 0x58, 0x0c, 0x00, 0x0f, 0xee, 0x57, 0x28, 0xe5, 0x71, 0x9e, 0x06, 0x00,
+    0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+};
+
+std::string GridList()
+{
+    auto u16 = [](std::string& s, unsigned v) { s += char(v & 0xFF); s += char(v >> 8); };
+    auto u32 = [&](std::string& s, unsigned v) { u16(s, v & 0xFFFF); u16(s, v >> 16); };
+    std::string s = "KOIL";
+    u32(s, 1);
+    u32(s, 1);
+    u16(s, 4);
+    s += "grid";
+    u16(s, 10);
+    u16(s, 10);
+    u32(s, sizeof kGridPng);
+    s.append(reinterpret_cast<const char*>(kGridPng), sizeof kGridPng);
+    return s;
+}
+
+} // namespace
+
+TEST(BitmapFontGrid, CellsFromThePictureAndBelowTheLastRow)
+{
+    TOmegaImageList list;
+    ASSERT_TRUE(list.LoadFromMemory(GridList(), "grid.oil")) << list.LastError;
+    TOmegaBitmapFont f;
+    f.SetOmegaImageList(&list);   // re-applies index 0
+    EXPECT_EQ(f.FontName, "grid");
+    EXPECT_FALSE(f.OwnTexture);
+    EXPECT_EQ(f.CellWidth, 10);
+    EXPECT_EQ(f.CellHeight, 10);
+    struct Case {
+        int Slot;
+        float U1, V1, U2, V2;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 10 / 30.f, 0.5f},
+        {2, 20 / 30.f, 0, 1, 0.5f},
+        {4, 10 / 30.f, 0.5f, 20 / 30.f, 1},
+        {6, 0, 1, 10 / 30.f, 1.5f},     // past the grid: column 0 below the last row
+        {255, 0, 1, 10 / 30.f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        const TGlyphCoord& g = f.GlyphCoords[c.Slot];
+        EXPECT_FLOAT_EQ(g.U1, c.U1) << c.Slot;
+        EXPECT_FLOAT_EQ(g.V1, c.V1) << c.Slot;
+        EXPECT_FLOAT_EQ(g.U2, c.U2) << c.Slot;
+        EXPECT_FLOAT_EQ(g.V2, c.V2) << c.Slot;
+        EXPECT_EQ(f.GlyphSizes[c.Slot].W, 10);
+    }
+
+    // A grid font measures unmapped characters as nothing.
+    f.SetCharacters("");
+    EXPECT_EQ(f.TextWidth("abc"), 1);
+    EXPECT_EQ(f.TextWidth(Cp("Яя")), 20);
+
+    // An index the list does not hold is only stored; a negative one not even that.
+    f.CellWidth = 99;
+    f.SetOmegaImageIndex(5);
+    EXPECT_EQ(f.OmegaImageIndex, 5);
+    EXPECT_EQ(f.CellWidth, 99);
+    f.SetOmegaImageIndex(-1);
+    EXPECT_EQ(f.OmegaImageIndex, 5);
 }
