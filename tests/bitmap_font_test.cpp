@@ -7,7 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "platform/Forms.h"
 #include "platform/OmegaImageList.h"
+#include "platform/OmegaScreen.h"
 #include "platform/Text.h"
 
 namespace {
@@ -300,4 +302,46 @@ TEST(BitmapFontGrid, CellsFromThePictureAndBelowTheLastRow)
     EXPECT_EQ(f.CellWidth, 99);
     f.SetOmegaImageIndex(-1);
     EXPECT_EQ(f.OmegaImageIndex, 5);
+}
+
+TEST(BitmapFontDraw, DarkBlueTextReachesTheFrame)
+{
+    TForm form;
+    TOmegaScreen screen;
+    ASSERT_TRUE(screen.Initialize(form)) << screen.LastError;
+    TOmegaBitmapFont f;
+    f.SetOmegaScreen(&screen);
+    f.CreateFromFont("Verdana", DefaultCharacterMap(), 28, 0);
+    f.SetRed(21);
+    f.SetGreen(16);
+    f.SetBlue(137);
+    ASSERT_TRUE(f.Texture);
+
+    const std::string line = Cp("Привет, Юлмо! 0123");
+    screen.Clear(255, 255, 255);
+    screen.BeginScene();
+    f.TextOut(20, 20, line);
+    screen.EndScene();
+    screen.SaveLastFrame(::testing::TempDir() + "bitmap_font_frame.png");
+
+    const int right = 20 + f.TextWidth(line);
+    const int bottom = 20 + f.TextHeight(" ") + 4;
+    int inked = 0, strays = 0;
+    for (int y = 10; y < bottom + 10; ++y)
+        for (int x = 10; x < right + 20; ++x) {
+            const uint32_t p = screen.LastFramePixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const bool ink = b > r + 60 && b > g + 60;
+            if (!ink) continue;
+            if (x < 20 || x > right + 2 || y < 20 || y > bottom) ++strays;
+            else ++inked;
+        }
+    EXPECT_GT(inked, 300);
+    EXPECT_EQ(strays, 0);
+    // Dark blue where a glyph is solid: the colour of the font, not white.
+    bool solid = false;
+    for (int y = 20; y < bottom && !solid; ++y)
+        for (int x = 20; x < right && !solid; ++x)
+            solid = screen.LastFramePixel(x, y) == 0xFF151089u;
+    EXPECT_TRUE(solid);
 }
