@@ -68,9 +68,6 @@
     void SendScoreNoClick();
     void SendScoreYesClick();
     void SendScoreAnswer(bool send);
-    // The advertising zones come later: for now a zone goes straight on to
-    // the screen that follows its advertisement.
-    void EnterAdZone(int zone);
     // ---- end Race flow ----
 
     // ---- Road and bike ----
