@@ -13,6 +13,16 @@
     // Shortcut links
     void OpenUrl(const std::string& url);
 
+    // Settings file ("Config.cfg"): read at start-up, written whole by SaveConfig.
+    void ReadConfig();
+    void SaveConfig();
+
+    // Advertising zones: 0 start-up, 1 exit, 2 between races.
+    int FAdZone = 0;
+    void EnterAdZone(int zone);
+    // The screen that follows the current zone.
+    void ContinueAfterAdZone();
+
     // Advertising configuration ("game1.ini")
     int FAdWaitTime = 0, FAdShowTimeStart = 0, FAdShowTimeRace = 0, FAdShowTimeExit = 0;
     double FAdFrequency = 0.0;

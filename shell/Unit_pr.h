@@ -1,6 +1,7 @@
 #pragma once
 // The main form and the unit-level state every screen shares.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,23 @@ extern bool AdsOn;
 extern int CaretTicks;
 extern TCursor* Cursor;
 extern TShareScreen* ShareScreen;
+
+// Advertising zones: what the zone last entered asked of the library. The
+// library's callbacks may run on a thread of its own and write only the
+// download state and the clickable flag.
+extern std::string AdZoneName;
+extern std::string AdImpressionName;
+extern std::atomic<int> AdDownloadState;   // 0 waiting, 1 stored, -1 failed
+extern bool AdPicturesReady;
+extern int AdWaitTicks, AdShowTicks;
+extern std::atomic<int> AdClickable;
+extern int AdClicked;
+extern bool AdClosing, AdLeft;
+
+// The library's two callbacks, registered at start-up when it starts.
+int AdPreDownload(const char* adName);
+void AdDownloadComplete(const char* adName, const char* info, const unsigned char* data,
+                        int size, int clickable);
 
 void ClearKeysReleased();
 void ClearKeysDown();

@@ -1,0 +1,41 @@
+// Start-up's reading of "game1.ini" into the form's advertising fields.
+#include "shell/Unit_pr.h"
+
+#include "platform/Paths.h"
+#include "shell/AdConfig.h"
+
+void TForm1::LoadAdConfig()
+{
+    // 1. Without the file there is no advertising; faults are silent.
+    std::string text;
+    if (!paths::FileExists("game1.ini") || !paths::ReadFile("game1.ini", text)) {
+        AdsOn = false;
+        return;
+    }
+    // 2., 3.
+    TAdConfig c;
+    AdsOn = ReadAdConfig(text, c);
+    FAdWaitTime = c.FAdWaitTime;
+    FAdShowTimeStart = c.FAdShowTimeStart;
+    FAdShowTimeRace = c.FAdShowTimeRace;
+    FAdFrequency = c.FAdFrequency;
+    FAdShowTimeExit = c.FAdShowTimeExit;
+    FAdFrameRate = c.FAdFrameRate;
+    FAdInitParam1 = c.FAdInitParam1;
+    FAdInitParam2 = c.FAdInitParam2;
+    FAdZoneNameStart = c.FAdZoneNameStart;
+    FAdZoneNameRace = c.FAdZoneNameRace;
+    FAdZoneNameExit = c.FAdZoneNameExit;
+    FAdNameStart = c.FAdNameStart;
+    FAdNameRace = c.FAdNameRace;
+    FAdNameExit = c.FAdNameExit;
+    FAdFileName = c.FAdFileName;
+    FAdBackdropFile = c.FAdBackdropFile;
+    FAdFrameMargin = c.FAdFrameMargin;
+    for (int i = 0; i < 3; ++i)
+        FAdFrameColor[i] = c.FAdFrameColor[i];
+    FAdBoxWidth = c.FAdBoxWidth;
+    FAdBoxHeight = c.FAdBoxHeight;
+    FAdBoxX = c.FAdBoxX;
+    FAdBoxY = c.FAdBoxY;
+}

@@ -1,0 +1,78 @@
+// State 3: the logo fades in on black, stays, and hands over after 385 frames.
+#include "shell/Unit_pr.h"
+
+#include "menus/MenuDecorations.h"
+#include "menus/MenuScreens.h"
+
+namespace {
+
+// Advertising is on and the start-up zone shows an advertisement.
+bool StartZoneDue()
+{
+    return AdsOn && (Form1->FAdShowTimeStart > 0 || Form1->FAdShowTimeStart == -1);
+}
+
+} // namespace
+
+void TForm1::EnterLogo()
+{
+    // 1.
+    GameState = gsLogo;
+    // 2. Centred on the 800 x 600 screen.
+    int w = 0, h = 0;
+    if (TImageListItem* logo = OmegaImageList1.Find("logo_loading")) {
+        w = logo->TileWidth;
+        h = logo->TileHeight;
+    }
+    FMenuScreen = new TMenuScreen(OmegaSprite1, 400 - w / 2, 300 - h / 2, 20, "logo_loading", "logo", 0, true);
+    // 3.
+    OmegaSprite1.Move(0.00001);
+    // 4.
+    FAdZone = 0;
+    // 5. The start-up advertisement downloads while the logo shows.
+    if (StartZoneDue()) {
+        AdPicturesReady = false;
+        AdDownloadState = 0;
+        AdZoneName = FAdZoneNameStart;
+        AdLibrary().EnterZone(AdZoneName.c_str());
+    }
+}
+
+void TForm1::LogoFrame()
+{
+    // 1.
+    if (StateTicks >= 31 && StateTicks <= 114 && FMenuScreen)
+        FMenuScreen->Alpha += 3;
+    // 2.
+    OmegaScreen1.Clear(0, 0, 0);
+    OmegaScreen1.BeginScene();
+    OmegaSprite1.Move(0);
+    OmegaSprite1.Draw();
+    if (Cursor)
+        Cursor->Draw();
+    OmegaScreen1.EndScene();
+    // 3.
+    StateTicks += 1;
+    // 4.
+    if (StateTicks == 385) {
+        LeaveState(gsLogo);
+        if (StartZoneDue())
+            EnterAdZone(0);
+        else if (FProfileCount == 0)
+            EnterState(gsFirstProfile);
+        else
+            EnterState(gsMainMenu);
+    }
+}
+
+void TForm1::LeaveLogo()
+{
+    // 1.
+    if (FMenuScreen)
+        FMenuScreen->Dead();
+    FMenuScreen = nullptr;
+    OmegaSprite1.Dead();
+    // 2.
+    FMenuLight1 = new TLight(OmegaSprite1, 376, 353, 0);
+    FMenuLight2 = new TLight(OmegaSprite1, 403, 370, 1);
+}

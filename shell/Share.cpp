@@ -1,0 +1,118 @@
+// The exit screen's pictures, drawing and clicks.
+#include "shell/Share.h"
+
+#include "platform/Forms.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "shell/GoToLink.h"
+#include "shell/Unit_pr.h"
+
+namespace share {
+
+namespace {
+
+void DrawPicture(int index, int x, int y)
+{
+    if (TImageListItem* item = Form1->ShareList.Item(index))
+        item->Draw(Form1->OmegaScreen1, static_cast<float>(x), static_cast<float>(y), 0);
+}
+
+} // namespace
+
+void TButton::Draw()
+{
+    if (!Visible)
+        return;
+    if (Enabled) {
+        if (Hover)
+            DrawPicture(HoverIndex, HoverX, HoverY);
+        else
+            DrawPicture(NormalIndex, NormalX, NormalY);
+    } else if (Action == "exit") {
+        DrawPicture(DisabledIndex, DisabledX, DisabledY);
+    } else {
+        DrawPicture(NormalIndex, NormalX, NormalY);
+    }
+}
+
+void TButton::Click()
+{
+    if (Action == "exit")
+        Form1->Close();   // granted only once the countdown has run out
+    else
+        OpenShortcut(Action);
+}
+
+} // namespace share
+
+void TShareScreen::LoadConfig()
+{
+    std::string text;
+    if (!paths::FileExists("wdata\\config.ini") || !paths::ReadFile("wdata\\config.ini", text)) {
+        Enabled = false;
+        return;
+    }
+    ReadConfig(text);
+    if (Enabled)
+        LoadPictures();
+
+    const share::TButton* exit = ExitButton();
+    const int size = OwnFont ? FontSize
+                             : static_cast<int>(text::RoundHalfEven((exit ? exit->NormalHeight : 0) * 0.6));
+    Form1->OmegaFont4.Set("Verdana", size, false, CountdownRed, CountdownGreen, CountdownBlue);
+}
+
+void TShareScreen::LoadPictures()
+{
+    TOmegaImageList& list = Form1->ShareList;
+    auto load = [&](const std::string& file, int& index) {
+        if (!Enabled)
+            return;
+        index = list.AddFromFile(file);
+        if (index < 0) {
+            Enabled = false;   // silently: the game then closes without an exit screen
+            return;
+        }
+        list.CreateTextures(Form1->OmegaScreen1);
+    };
+    for (share::TButton* b = FirstButton; b; b = b->Next) {
+        load(b->HoverFile, b->HoverIndex);
+        load(b->NormalFile, b->NormalIndex);
+        load(b->DisabledFile, b->DisabledIndex);
+    }
+    load(BackgroundFile, BackgroundIndex);
+    if (!Enabled)
+        list.Clear();
+}
+
+void TShareScreen::UpdateHover()
+{
+    const TPoint p = Mouse::CursorPos();
+    for (share::TButton* b = FirstButton; b; b = b->Next)
+        b->UpdateHover(p.X, p.Y);
+}
+
+void TShareScreen::Draw()
+{
+    if (TImageListItem* back = Form1->ShareList.Item(BackgroundIndex))
+        back->Draw(Form1->OmegaScreen1, 0, 0, 0);
+    for (share::TButton* b = FirstButton; b; b = b->Next)
+        b->Draw();
+    DrawCountdown();
+}
+
+void TShareScreen::DrawCountdown()
+{
+    if (Countdown == 0)
+        for (share::TButton* b = FirstButton; b; b = b->Next)
+            if (b->Action == "exit")
+                b->Enabled = true;
+    if (Countdown > 0) {
+        TOmegaFont& font = Form1->OmegaFont4;
+        const std::string number = text::IntToStr(CountdownNumber());
+        const int w = font.TextWidth(number);
+        const int h = font.TextHeight(number);
+        font.TextOut(static_cast<int>(text::RoundHalfEven(CountdownX - w / 2.0)),
+                     static_cast<int>(text::RoundHalfEven(CountdownY - h / 2.0)), number);
+    }
+}
