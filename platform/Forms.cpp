@@ -432,7 +432,7 @@ SDL_Window* MainWindow()
 }
 
 // Client (800x600) coordinates to window coordinates, the inverse of the
-// renderer's mapping of mouse events, aimed at the middle of the client pixel.
+// renderer's mapping of mouse events.
 void ClientToWindow(int x, int y, int& wx, int& wy)
 {
     wx = x;
@@ -443,14 +443,25 @@ void ClientToWindow(int x, int y, int& wx, int& wy)
         return;
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer, &lw, &lh);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    if (lw <= 0 || lh <= 0 || (ww == lw && wh == lh))
+    if (lw <= 0 || lh <= 0)
         return;
-    int fx = 0, fy = 0;
-    SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &fx, &fy);
-    wx = fx;
-    wy = fy;
+    // The window's own scale and viewport, not a frame texture's.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (target)
+        SDL_SetRenderTarget(renderer, nullptr);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    int ow = lw, oh = lh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // The letterbox offsets in window pixels, as the renderer works them out.
+    const int left = (ow - static_cast<int>(std::floor(lw * sx))) / 2;
+    const int top = (oh - static_cast<int>(std::floor(lh * sy))) / 2;
+    // The renderer maps a window pixel w to (w - offset) / scale, truncated:
+    // take the least w that lands on (x, y).
+    wx = left + static_cast<int>(std::ceil(x * sx - 0.001f));
+    wy = top + static_cast<int>(std::ceil(y * sy - 0.001f));
+    if (target)
+        SDL_SetRenderTarget(renderer, target);
 }
 
 void Push(SDL_Event& e)

@@ -46,13 +46,11 @@ int TOmegaButton::VisualState(const TOmegaGUI& gui) const
 {
     if (!Enabled)
         return 0;
+    if (gui.MouseOverID != ID)
+        return 0;
     if (gui.MouseHeld && gui.PressedID == ID)
         return Images[2] ? 2 : 0;
-    if (gui.MouseOverID == ID && !gui.MouseHeld)
-        return Images[1] ? 1 : 0;
-    if (gui.MouseOverID == ID && gui.PressedID == 0)
-        return Images[1] ? 1 : 0;
-    return 0;
+    return Images[1] ? 1 : 0;
 }
 
 void TOmegaButton::Draw(TOmegaGUI& gui)

@@ -86,6 +86,7 @@ bool TOmegaScreen::Initialize(TForm& form)
     BindTarget();
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     SDL_RenderClear(FRenderer);
+    SDL_SetRenderTarget(FRenderer, nullptr);
     return true;
 }
 

@@ -37,13 +37,20 @@ TTimer::~TTimer() { Unregister(TimerList(), this); }
 
 const std::vector<TTimer*>& TTimer::Instances() { return TimerList(); }
 
+void TTimer::Restart()
+{
+    FStart = Application.Now();
+    FTicks = 0;
+    FNextDue = FStart + FInterval / 1000.0;
+}
+
 void TTimer::SetInterval(int ms)
 {
     if (ms == FInterval)
         return;
     FInterval = ms;
     if (FEnabled)
-        FNextDue = Application.Now() + FInterval / 1000.0;
+        Restart();
 }
 
 void TTimer::SetEnabled(bool on)
@@ -52,7 +59,7 @@ void TTimer::SetEnabled(bool on)
         return;
     FEnabled = on;
     if (on)
-        FNextDue = Application.Now() + FInterval / 1000.0;
+        Restart();
 }
 
 bool TTimer::Due(double now) const
@@ -68,11 +75,13 @@ bool TTimer::FireOne(double now)
     if (now - FNextDue > StaleTicks) {
         // Skip whole intervals so that only the ticks of the last quarter second remain.
         const double behind = now - StaleTicks - FNextDue;
-        FNextDue += (std::floor(behind / interval) + 1.0) * interval;
+        FTicks += static_cast<long long>(std::floor(behind / interval)) + 1;
+        FNextDue = FStart + (FTicks + 1) * interval;
         if (FNextDue > now)
             return false;
     }
-    FNextDue += interval;
+    ++FTicks;
+    FNextDue = FStart + (FTicks + 1) * interval;
     // The handler may switch this timer off or on again; that wins over the step above.
     auto handler = OnTimer;
     if (handler)
@@ -99,8 +108,10 @@ void TOmegaTimer::SetEnabled(bool on)
     if (on == FEnabled)
         return;
     FEnabled = on;
-    if (on)
-        FNextDue = Application.Now();
+    if (on) {
+        FGridStart = FNextDue = Application.Now();
+        FGridFrames = 0;
+    }
 }
 
 bool TOmegaTimer::Due(double now) const
@@ -113,9 +124,12 @@ void TOmegaTimer::Run(double now)
     // Deadline grid: a frame a little late keeps the grid (the next one comes
     // sooner), so the rate holds; after a long stall the grid restarts at now
     // rather than running a burst of catch-up frames.
-    if (now - FNextDue > StallReset)
-        FNextDue = now;
-    FNextDue += 1.0 / TargetFPS;
+    if (now - FNextDue > StallReset) {
+        FGridStart = now;
+        FGridFrames = 0;
+    }
+    ++FGridFrames;
+    FNextDue = FGridStart + static_cast<double>(FGridFrames) / TargetFPS;
     ++Frames;
     auto handler = OnTimer;
     if (handler)

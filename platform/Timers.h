@@ -38,6 +38,10 @@ private:
     int FInterval = 1000;
     bool FEnabled = false;
     double FNextDue = 0.0;
+    // Ticks are counted from a start, so long runs do not drift.
+    double FStart = 0.0;
+    long long FTicks = 0;
+    void Restart();
 };
 
 // The engine's frame timer: calls OnTimer at most TargetFPS times a second,
@@ -71,4 +75,6 @@ public:
 private:
     bool FEnabled = false;
     double FNextDue = 0.0;
+    double FGridStart = 0.0;
+    long long FGridFrames = 0;
 };

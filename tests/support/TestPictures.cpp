@@ -1,0 +1,131 @@
+#include "TestPictures.h"
+
+#include <array>
+#include <fstream>
+
+namespace testpics {
+
+namespace {
+
+uint32_t Crc32(const std::string& data)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : data)
+        c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void Be32(std::string& out, uint32_t v)
+{
+    for (int s = 24; s >= 0; s -= 8)
+        out += static_cast<char>((v >> s) & 0xFF);
+}
+
+void Le16(std::string& out, uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Le32(std::string& out, uint32_t v)
+{
+    for (int s = 0; s < 32; s += 8)
+        out += static_cast<char>((v >> s) & 0xFF);
+}
+
+void Chunk(std::string& png, const char* type, const std::string& body)
+{
+    Be32(png, static_cast<uint32_t>(body.size()));
+    std::string typed = std::string(type, 4) + body;
+    png += typed;
+    Be32(png, Crc32(typed));
+}
+
+} // namespace
+
+void TPicture::Fill(int x, int y, int w, int h, uint32_t argb)
+{
+    for (int j = y; j < y + h && j < H; ++j)
+        for (int i = x; i < x + w && i < W; ++i)
+            Pixels[static_cast<size_t>(j * W + i)] = argb;
+}
+
+std::string EncodePng(const TPicture& picture)
+{
+    std::string raw;
+    for (int y = 0; y < picture.H; ++y) {
+        raw += '\0';   // no filter
+        for (int x = 0; x < picture.W; ++x) {
+            const uint32_t p = picture.Pixels[static_cast<size_t>(y * picture.W + x)];
+            raw += static_cast<char>((p >> 16) & 0xFF);
+            raw += static_cast<char>((p >> 8) & 0xFF);
+            raw += static_cast<char>(p & 0xFF);
+            raw += static_cast<char>((p >> 24) & 0xFF);
+        }
+    }
+    // zlib stream of stored deflate blocks.
+    std::string z = "\x78\x01";
+    size_t pos = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, raw.size() - pos);
+        const bool last = pos + n == raw.size();
+        z += static_cast<char>(last ? 1 : 0);
+        Le16(z, static_cast<uint32_t>(n));
+        Le16(z, static_cast<uint32_t>(~n & 0xFFFF));
+        z.append(raw, pos, n);
+        pos += n;
+    } while (pos < raw.size());
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    Be32(z, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string ihdr;
+    Be32(ihdr, static_cast<uint32_t>(picture.W));
+    Be32(ihdr, static_cast<uint32_t>(picture.H));
+    ihdr += '\x08';   // bit depth
+    ihdr += '\x06';   // RGBA
+    ihdr += std::string(3, '\0');
+    Chunk(png, "IHDR", ihdr);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", "");
+    return png;
+}
+
+std::string ImageList(const std::vector<TItem>& items, uint32_t version)
+{
+    std::string out = "KOIL";
+    Le32(out, version);
+    Le32(out, static_cast<uint32_t>(items.size()));
+    for (const TItem& item : items) {
+        Le16(out, static_cast<uint32_t>(item.Name.size()));
+        out += item.Name;
+        Le16(out, static_cast<uint32_t>(item.TileW));
+        Le16(out, static_cast<uint32_t>(item.TileH));
+        Le32(out, static_cast<uint32_t>(item.Png.size()));
+        out += item.Png;
+    }
+    return out;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
+} // namespace testpics

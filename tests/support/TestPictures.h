@@ -1,0 +1,32 @@
+#pragma once
+// Small pictures and image lists that tests write themselves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testpics {
+
+// A w x h picture of 0xAARRGGBB pixels, rows top-down.
+struct TPicture {
+    int W = 0, H = 0;
+    std::vector<uint32_t> Pixels;
+    TPicture(int w, int h, uint32_t fill = 0xFF000000u) : W(w), H(h), Pixels(static_cast<size_t>(w * h), fill) {}
+    void Fill(int x, int y, int w, int h, uint32_t argb);
+};
+
+// PNG bytes (RGBA, uncompressed deflate) of a picture.
+std::string EncodePng(const TPicture& picture);
+
+// One item of an image-list file.
+struct TItem {
+    std::string Name;
+    int TileW = 0, TileH = 0;
+    std::string Png;        // the PNG bytes
+};
+
+// The bytes of a ".oil" file holding these items.
+std::string ImageList(const std::vector<TItem>& items, uint32_t version = 1);
+
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+} // namespace testpics
