@@ -84,16 +84,51 @@
     void EnterMainMenu(); void MainMenuFrame(); void LeaveMainMenu();
     void EnterHelp(); void HelpFrame(); void LeaveHelp();
     void EnterExitGame(); void ExitGameFrame(); void LeaveExitGame();
+    void BuildMainMenuGUI(); void BuildHelpGUI(); void BuildExitGameGUI();
+    void MainOptionsClick(); void MainHighScoresClick(); void MainHelpClick();
+    void MainMoreGamesClick(); void MainExitClick(); void MainWebsiteClick();
+    void MainProfileListClick();
+    void HelpBackClick(); void HelpNextClick(); void HelpPrevClick();
+    void ExitGameYesClick(); void ExitGameNoClick();
+    // The glints are drawn once more above the GUI on the main menu and the exit question.
+    void DrawMenuLightsAgain();
     // Options
     void EnterOptions(); void OptionsFrame(); void LeaveOptions();
+    void BuildOptionsGUI();
+    void OptionsApplyClick(); void OptionsCancelClick();
+    void FullScreenToggleClick(); void MusicToggleClick();
+    void VolumeDownClick(); void VolumeUpClick();
+    // Sets every sound's volume from VolumeStep.
+    void ApplyVolumeStep();
+    // The music as it was on entering: started or stopped again where a toggle changed it.
+    void RestoreSavedMusic();
+    TOmegaScrollBar* FVolumeBar = nullptr;
+    int SavedVolume = 0;
+    bool SavedMusicOn = true, SavedFullScreen = false;
+    std::string SavedAddInfo;
     // High scores
     void EnterHighScores(); void HighScoresFrame(); void LeaveHighScores();
     void EnterClearHighScores(); void ClearHighScoresFrame(); void LeaveClearHighScores();
+    void BuildHighScoresGUI(); void BuildClearHighScoresGUI();
+    void HighScoresClearClick(); void HighScoresWebClick(); void HighScoresBackClick();
+    void ClearHighScoresYesClick(); void ClearHighScoresNoClick();
+    void DrawHighScores();
     // Profiles
     void EnterFirstProfile(); void FirstProfileFrame(); void LeaveFirstProfile();
     void EnterAddProfile(); void AddProfileFrame(); void LeaveAddProfile();
     void EnterProfileList(); void ProfileListFrame(); void LeaveProfileList();
     void EnterDeleteProfile(); void DeleteProfileFrame(); void LeaveDeleteProfile();
+    void BuildFirstProfileGUI(); void BuildAddProfileGUI();
+    void BuildProfileListGUI(); void BuildDeleteProfileGUI();
+    void FirstProfileAddClick(); void AddProfileClick();
+    void ProfileListUpClick(); void ProfileListDownClick(); void ProfileListAddClick();
+    void ProfileListDeleteClick(); void ProfileListBackClick(); void ProfileListSelectClick();
+    void DeleteProfileYesClick(); void DeleteProfileNoClick();
+    void DrawProfileList();
+    // A button that is not available is disabled and hidden, and tile 2 of its picture drawn in its place.
+    void SetButtonAvailable(int index, const std::string& picture, bool available);
+    // Online score service: the version request, then the score record.
+    void CheckVersionAndSendScore();
     // Race overlays
     void EnterExitRaceMenu(); void ExitRaceMenuFrame(); void LeaveExitRaceMenu();
     void EnterPause(); void PauseFrame(); void LeavePause();

@@ -1,0 +1,177 @@
+// The table of the ten best scores, the high-score screen and the question
+// that clears the table.
+#include "menus/HighScores.h"
+
+#include "menus/MenuFrame.h"
+#include "menus/ScoreService.h"
+#include "platform/Text.h"
+
+std::array<THighScore, 10> HighScores;
+
+void ResetHighScores()
+{
+    for (int i = 1; i <= 10; ++i) {
+        THighScore& row = HighScores[static_cast<size_t>(i - 1)];
+        row.Rank = std::to_string(i);
+        row.Name = "Юлмо";
+        row.Score = std::to_string((11 - i) * 100);
+    }
+}
+
+bool InsertHighScore(int score, const std::string& name)
+{
+    // 1. The first row whose score this one reaches.
+    int found = -1;
+    for (int i = 0; i < 10; ++i) {
+        long long stored = 0;
+        if (!text::TryStrToInt(HighScores[static_cast<size_t>(i)].Score, stored))
+            stored = 0;
+        if (stored <= score) {
+            found = i;
+            break;
+        }
+    }
+    // 2.
+    if (found < 0)
+        return false;
+    // 3. Rows move down from the second last upwards; the last row's contents are lost.
+    for (int k = 8; k >= found; --k) {
+        HighScores[static_cast<size_t>(k + 1)].Name = HighScores[static_cast<size_t>(k)].Name;
+        HighScores[static_cast<size_t>(k + 1)].Score = HighScores[static_cast<size_t>(k)].Score;
+    }
+    // 4.
+    HighScores[static_cast<size_t>(found)].Name = name;
+    HighScores[static_cast<size_t>(found)].Score = std::to_string(score);
+    return true;
+}
+
+void TForm1::DrawHighScores()
+{
+    OmegaFont1.Set("Verdana", 6, true, 21, 16, 137);
+    auto centred = [this](const std::string& s, int centre, int y) {
+        OmegaFont1.TextOut(centre - OmegaFont1.TextWidth(s) / 2, y, s);
+    };
+    for (int i = 1; i <= 10; ++i) {
+        const THighScore& row = HighScores[static_cast<size_t>(i - 1)];
+        const int y = 242 + 11 * (i - 1);
+        centred(row.Rank, 243, y);
+        centred(row.Name, 378, y);
+        centred(row.Score, 540, y);
+    }
+}
+
+// ---- The high-score screen ----
+
+void TForm1::BuildHighScoresGUI()
+{
+    BuildGUI(OmegaImageList1, {
+        {"b_clrhiscr", 408, 379, &TForm1::HighScoresClearClick},
+        {"b_viewwhiscr", 391, 362, &TForm1::HighScoresWebClick},
+        {"b_back", 260, 362, &TForm1::HighScoresBackClick},
+    });
+}
+
+void TForm1::EnterHighScores()
+{
+    ClearKeysReleased();
+    GameState = gsHighScores;
+    BuildHighScoresGUI();
+    FMenuScreen = new TMenuScreen(OmegaSprite1, 166, 164, 20, "scr_hiscr", "scrHiscr", 255, true);
+    OmegaSprite1.Move(0);
+}
+
+void TForm1::HighScoresFrame()
+{
+    if (KeysReleased[vk::Escape]) {
+        PlayCheck2();
+        KeysReleased[vk::Escape] = false;
+        LeaveState(gsHighScores);
+        EnterState(gsMainMenu);
+        return;
+    }
+    TMenuFrameStyle style;
+    style.Background = "undermenu";
+    style.Tile = 0;
+    style.MovePass = mpAfterDraw;
+    style.FreeDeadBeforeMove = true;
+    DrawMenuFrame(style, [this] { DrawHighScores(); });
+}
+
+void TForm1::LeaveHighScores()
+{
+    LeaveScreen(FMenuScreen);
+}
+
+void TForm1::HighScoresClearClick()
+{
+    PlayCheck();
+    LeaveState(gsHighScores);
+    EnterState(gsClearHighScores);
+}
+
+void TForm1::HighScoresBackClick()
+{
+    LeaveState(gsHighScores);
+    PlayCheck();
+    EnterState(gsMainMenu);
+}
+
+void TForm1::HighScoresWebClick()
+{
+    OpenUrl(WebHighScoresUrl(ScoreServiceSettings));
+}
+
+// ---- The clear question ----
+
+void TForm1::BuildClearHighScoresGUI()
+{
+    BuildGUI(OmegaImageList1, {
+        {"b_yes", 252, 339, &TForm1::ClearHighScoresYesClick},
+        {"b_no", 404, 339, &TForm1::ClearHighScoresNoClick},
+    });
+}
+
+void TForm1::EnterClearHighScores()
+{
+    ClearKeysReleased();
+    GameState = gsClearHighScores;
+    BuildClearHighScoresGUI();
+    FClearHighScoresScreen =
+        new TMenuScreen(OmegaSprite1, 166, 164, 22, "scr_clearhiscr", "clearhiscr", 255, true);
+}
+
+void TForm1::ClearHighScoresFrame()
+{
+    if (KeysReleased[vk::Escape]) {
+        PlayCheck2();
+        KeysReleased[vk::Escape] = false;
+        LeaveState(gsClearHighScores);
+        EnterState(gsHighScores);
+        return;
+    }
+    TMenuFrameStyle style;
+    style.Background = "undermenu";
+    style.Tile = 0;
+    style.FreeDeadBeforeMove = true;
+    DrawMenuFrame(style);
+}
+
+void TForm1::LeaveClearHighScores()
+{
+    LeaveScreen(FClearHighScoresScreen);
+}
+
+void TForm1::ClearHighScoresYesClick()
+{
+    ResetHighScores();
+    LeaveState(gsClearHighScores);
+    PlayCheck();
+    EnterState(gsHighScores);
+}
+
+void TForm1::ClearHighScoresNoClick()
+{
+    LeaveState(gsClearHighScores);
+    PlayCheck();
+    EnterState(gsHighScores);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The publisher's online score service: a version request, whose reply must
+// begin with "OK", then the score record, codec-encoded, as a second request's
+// query. Both are plain GETs of one script on the service's host.
+#include <string>
+
+#include "platform/Http.h"
+
+// Where the service lives and the key character it expects in every record.
+struct TScoreServiceSettings {
+    // "host" or "host:port" (port 80 unless it says otherwise).
+    std::string Host = "scores.kestrun.example";
+    char Key = 'K';
+};
+extern TScoreServiceSettings ScoreServiceSettings;
+
+// "http://<host>/cgi/version.pl?<query>"
+std::string ScoreServiceUrl(const TScoreServiceSettings& settings, const std::string& query);
+// The web high-score page on the service's host.
+std::string WebHighScoresUrl(const TScoreServiceSettings& settings);
+
+// The text between the fourth and the fifth "|" of a version reply; empty
+// when the reply holds fewer than five.
+std::string VersionReplyP(const std::string& reply);
+
+// The score record as code page 1251 bytes (name and additional text are
+// taken as UTF-8), filled with "0" after "|z=" to a multiple of 5 bytes.
+std::string ScoreRecord(const std::string& playerName, int score, char key, const std::string& p,
+                        const std::string& addInfo);
+
+enum class TScoreSubmission {
+    NoService,    // the version request failed or its reply did not begin with "OK"
+    Sent,         // the score request was answered
+    SendFailed,   // the score request failed (not reported to the player)
+};
+
+// Both requests, one after the other, on the calling thread. `record`, when
+// given, receives the record that was (or would have been) sent.
+TScoreSubmission SubmitScore(const TScoreServiceSettings& settings, const THttpOptions& http,
+                             const std::string& playerName, int score, const std::string& addInfo,
+                             std::string* record = nullptr);
