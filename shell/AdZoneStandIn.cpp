@@ -26,6 +26,11 @@ void TForm1::ContinueAfterAdZone()
     }
 }
 
+// The stand-in never stays in state 29, so there is nothing to draw or leave.
+void TForm1::AdZoneFrame() {}
+
+void TForm1::LeaveAdZone() {}
+
 int AdPreDownload(const char* /*adName*/)
 {
     return 0;
