@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
+#include "support/GameDriver.h"
 #include "support/PlatformHarness.h"
 #include "support/TestPictures.h"
 
@@ -502,4 +503,29 @@ TEST_F(MenuFoundation, InterfaceSounds)
     Form->PlayCheck();
     Form->PlayCheck2();
     EXPECT_EQ(Form->Sound3D.PlayLog, (std::vector<std::string>{"check", "check2"}));
+}
+
+// ---- Through the real start-up ----
+
+TEST(MenuFoundationGame, ButtonThatChangesTheScreenIsFreedByItsOwnClick)
+{
+    TGameDriver game;
+    ASSERT_TRUE(game.Started());
+    game.Frames(385);
+    ASSERT_EQ(game.State(), gsFirstProfile);
+    TForm1& f = game.Form();
+    TOmegaButton* add = f.FButtons[0];
+    ASSERT_NE(add, nullptr);
+    const int x = static_cast<int>(add->X) + add->Width / 2, y = static_cast<int>(add->Y) + add->Height / 2;
+    game.TypeText("Юлмо");
+    game.Frame();
+    game.ClearPlayLog();
+    // The handler leaves the screen, which frees this very button and its list.
+    game.Click(x, y);
+    EXPECT_EQ(game.State(), gsMainMenu);
+    EXPECT_EQ(game.PlayLog(), std::vector<std::string>{"check"});
+    EXPECT_EQ(f.FGUIList->Count(), 8);     // the main menu's own buttons
+    EXPECT_EQ(game.FindSprite("scr_add"), nullptr);
+    game.Frames(3);
+    EXPECT_EQ(game.State(), gsMainMenu);
 }
