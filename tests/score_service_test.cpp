@@ -1,0 +1,152 @@
+// The online score service: the score record's bytes and both requests
+// against a real HTTP server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include "menus/ScoreService.h"
+#include "shell/TextCodec.h"
+#include "support/LocalHttpServer.h"
+
+namespace {
+
+const std::string kVersionLine = "GET /cgi/version.pl?version&prg=Kestrun HTTP/1.1";
+const std::string kScorePrefix = "GET /cgi/version.pl?hs&prg=Kestrun&inf=";
+
+TScoreServiceSettings At(int port)
+{
+    TScoreServiceSettings s;
+    s.Host = "127.0.0.1:" + std::to_string(port);
+    s.Key = 'K';
+    return s;
+}
+
+// The score request's encoded record, decoded back to bytes.
+std::string SentRecord(const std::string& requestLine)
+{
+    if (requestLine.rfind(kScorePrefix, 0) != 0) return "<not a score request>";
+    std::string code = requestLine.substr(kScorePrefix.size());
+    code = code.substr(0, code.find(' '));
+    return BitStringToBytes(Base32ToBitString(code));
+}
+
+THttpOptions Short()
+{
+    THttpOptions o;
+    o.ConnectTimeoutMs = 500;
+    o.TotalTimeoutMs = 500;
+    return o;
+}
+
+} // namespace
+
+TEST(ScoreService, Addresses)
+{
+    TScoreServiceSettings defaults;
+    EXPECT_EQ(ScoreServiceUrl(defaults, "version&prg=Kestrun"),
+              "http://scores.kestrun.example/cgi/version.pl?version&prg=Kestrun");
+    EXPECT_EQ(WebHighScoresUrl(defaults), "http://scores.kestrun.example/cgi/version.pl?prg=Kestrun&show&type=0");
+    EXPECT_EQ(WebHighScoresUrl(At(8080)), "http://127.0.0.1:8080/cgi/version.pl?prg=Kestrun&show&type=0");
+}
+
+TEST(ScoreService, ValueTakenFromTheVersionReply)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"OK", ""},                       // no "|" at all
+        {"OK|1|2|3", ""},                 // fewer than five
+        {"OK|1|2|3|P7", ""},              // four: nothing after the fifth cut
+        {"OK|1|2|3|P7|", "P7"},
+        {"OK|1|2|3||5", ""},              // the fifth field is empty
+        {"OK|1|2|3|P7|x|y", "P7"},
+    };
+    for (const auto& [reply, p] : cases) EXPECT_EQ(VersionReplyP(reply), p) << reply;
+}
+
+TEST(ScoreService, RecordBytesAndFill)
+{
+    // "type=0|name=Иван|score=1234|key=K|p=7|add=" is 42 bytes with the name
+    // in code page 1251; the additional text moves the fill through 0..4.
+    const std::string head = "type=0|name=\xC8\xE2\xE0\xED|score=1234|key=K|p=7|add=";
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "00"}, {"abcd", "0"}, {"abcde", ""}, {"ab", "000"}, {"a", "0000"},
+    };
+    for (const auto& [add, zeros] : cases) {
+        const std::string record = ScoreRecord("Иван", 1234, 'K', "7", add);
+        EXPECT_EQ(record, head + add + "|z=" + zeros) << add;
+        EXPECT_EQ(record.size() % 5, 0u);
+        // A whole number of 5-byte groups decodes to exactly itself.
+        EXPECT_EQ(DecodeText(EncodeText(record)), record);
+    }
+    EXPECT_EQ(ScoreRecord("Юля", -20, 'Q', "", "Доп"),
+              "type=0|name=\xDE\xEB\xFF|score=-20|key=Q|p=|add=\xC4\xEE\xEF|z=");
+}
+
+TEST(ScoreService, SendsTheRecordAfterAnOkVersionReply)
+{
+    LocalHttpServer server([](const std::string& line) {
+        if (line == kVersionLine) return LocalHttpServer::Ok("OK|1.0|a|b|P42|tail");
+        return LocalHttpServer::Ok("");
+    });
+    std::string record;
+    EXPECT_EQ(SubmitScore(At(server.Port()), {}, "Иван", 700, "Привет", &record), TScoreSubmission::Sent);
+    const auto lines = server.RequestLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], kVersionLine);
+    EXPECT_EQ(SentRecord(lines[1]), record);
+    EXPECT_EQ(record, ScoreRecord("Иван", 700, 'K', "P42", "Привет"));
+    // The request goes to the configured host, port included.
+    const auto heads = server.Requests();
+    EXPECT_NE(heads[1].find("Host: 127.0.0.1:" + std::to_string(server.Port())), std::string::npos) << heads[1];
+}
+
+TEST(ScoreService, AnOkReplyWithoutFieldsSendsAnEmptyValue)
+{
+    LocalHttpServer server([](const std::string& line) {
+        return LocalHttpServer::Ok(line == kVersionLine ? "OK" : "whatever");
+    });
+    EXPECT_EQ(SubmitScore(At(server.Port()), {}, "Ян", 5, ""), TScoreSubmission::Sent);
+    const auto lines = server.RequestLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(SentRecord(lines[1]), ScoreRecord("Ян", 5, 'K', "", ""));
+    EXPECT_NE(SentRecord(lines[1]).find("|p=|add=|z="), std::string::npos);
+}
+
+// Every way the version request can fail: nothing is sent.
+TEST(ScoreService, NoScoreIsSentWithoutAnOkVersionReply)
+{
+    struct TCase {
+        const char* what;
+        LocalHttpServer::Reply reply;
+    };
+    const TCase cases[] = {
+        {"a reply without OK", LocalHttpServer::Ok("ERROR|maintenance")},
+        {"ok in lower case", LocalHttpServer::Ok("ok|1|2|3|4|5")},
+        {"an empty reply", LocalHttpServer::Ok("")},
+        {"an HTTP error whose body begins with OK", LocalHttpServer::Status(500, "Internal Server Error", "OK|1|2|3|4|")},
+        {"a reply past the size cap", LocalHttpServer::Ok("OK|" + std::string(64 * 1024, 'x'))},
+        {"a server that never answers", LocalHttpServer::NeverAnswer()},
+    };
+    for (const TCase& c : cases) {
+        LocalHttpServer server([&](const std::string&) { return c.reply; });
+        EXPECT_EQ(SubmitScore(At(server.Port()), Short(), "Иван", 100, ""), TScoreSubmission::NoService) << c.what;
+        EXPECT_EQ(server.RequestLines().size(), 1u) << c.what;
+    }
+}
+
+TEST(ScoreService, ARefusedConnectionIsNoService)
+{
+    EXPECT_EQ(SubmitScore(At(LocalHttpServer::UnusedPort()), Short(), "Иван", 100, ""), TScoreSubmission::NoService);
+}
+
+TEST(ScoreService, AFailedScoreRequestIsNotRetried)
+{
+    const LocalHttpServer::Reply scoreReplies[] = {
+        LocalHttpServer::NeverAnswer(),
+        LocalHttpServer::Status(404, "Not Found"),
+    };
+    for (const LocalHttpServer::Reply& scoreReply : scoreReplies) {
+        LocalHttpServer server([&](const std::string& line) {
+            return line == kVersionLine ? LocalHttpServer::Ok("OK|1|2|3|4|") : scoreReply;
+        });
+        EXPECT_EQ(SubmitScore(At(server.Port()), Short(), "Иван", 100, ""), TScoreSubmission::SendFailed);
+        EXPECT_EQ(server.RequestLines().size(), 2u);
+    }
+}
