@@ -555,8 +555,21 @@ void TApplication::InjectFocusLost()
 
 // ---- Message box and mouse ----
 
+namespace {
+TMessageHook MessageHook;
+}
+
+void SetMessageHook(TMessageHook hook)
+{
+    MessageHook = std::move(hook);
+}
+
 void ShowMessage(const std::string& text, const std::string& caption)
 {
+    if (MessageHook) {
+        MessageHook(text, caption);
+        return;
+    }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     if (Application.HasDisplay())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), MainWindow());

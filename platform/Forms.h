@@ -125,6 +125,9 @@ extern TApplication Application;
 
 // The message box; logged to stderr when no display exists (headless runs never block).
 void ShowMessage(const std::string& text, const std::string& caption = "Kestrun");
+// Tests: every message is handed to this hook instead (an empty hook restores the box).
+using TMessageHook = std::function<void(const std::string& text, const std::string& caption)>;
+void SetMessageHook(TMessageHook hook);
 
 // The system pointer's position, in client coordinates of the game's 800x600 picture.
 struct TPoint { int X = 0, Y = 0; };

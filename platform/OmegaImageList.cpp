@@ -31,6 +31,7 @@ struct TImageListItem::TCachedRotation {
 // Every item's rotations count against one memory limit; the least recently
 // drawn go first.
 struct TRotationCache {
+    bool Enabled = true;
     size_t Limit = 64u << 20;
     size_t Bytes = 0;
     uint64_t Clock = 0;
@@ -88,6 +89,8 @@ void TOmegaImageList::SetRotationCacheLimit(size_t bytes)
 }
 
 size_t TOmegaImageList::RotationCacheBytes() { return Cache().Bytes; }
+
+void TOmegaImageList::SetRotationCacheEnabled(bool on) { Cache().Enabled = on; }
 
 // ---- TImageListItem ----
 
@@ -275,7 +278,7 @@ void TImageListItem::DrawBox(TOmegaScreen& screen, float x, float y, float w, fl
     const SDL_BlendMode blend = p.BlendMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const bool turned = std::fmod(p.Angle, 360.0f) != 0.0f;
 
-    if (turned && p.StaticAngle && screen.Software()) {
+    if (turned && p.StaticAngle && screen.Software() && Cache().Enabled) {
         const int angle = QuantiseAngle(p.Angle);
         const int iw = static_cast<int>(std::lround(dst.w)), ih = static_cast<int>(std::lround(dst.h));
         if (angle != 0 && iw > 0 && ih > 0) {

@@ -105,6 +105,8 @@ public:
     // The rotated-tile cache's memory limit, shared by every list.
     static void SetRotationCacheLimit(size_t bytes);
     static size_t RotationCacheBytes();
+    // Off: every rotated tile is drawn directly (the bench compares both).
+    static void SetRotationCacheEnabled(bool on);
 
 private:
     std::vector<std::unique_ptr<TImageListItem>> FItems;
