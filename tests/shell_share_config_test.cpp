@@ -226,3 +226,17 @@ TEST(ShareButtonTest, HoverIncludesTheBounds)
         EXPECT_EQ(b.Hover, c.Hover) << c.X << "," << c.Y;
     }
 }
+
+TEST(ShareButtonTest, CountdownNumberPerFrame)
+{
+    // s = 5: 400 frames; the number shown at each remaining count.
+    TShareScreen s;
+    struct Case {
+        int Countdown, Number;
+    };
+    for (const Case& c : {Case{400, 5}, Case{390, 5}, Case{389, 4}, Case{290, 4}, Case{289, 3},
+                          Case{190, 3}, Case{189, 2}, Case{90, 2}, Case{89, 1}, Case{1, 1}}) {
+        s.Countdown = c.Countdown;
+        EXPECT_EQ(s.CountdownNumber(), c.Number) << c.Countdown;
+    }
+}
