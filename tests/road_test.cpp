@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RaceObjectsFixture.h"
 #include "race/Dashboard.h"
@@ -338,6 +339,56 @@ TEST_F(RoadTest, ShiftWorldMovesExactlyTheWorld) {
     EXPECT_DOUBLE_EQ(Form->FWaypoints[2].Y, -16);
     EXPECT_DOUBLE_EQ(Form->FWaypoints[3].X, 5);
     EXPECT_FLOAT_EQ(bike.X, before[&bike].X);
+}
+
+} // namespace
+
+namespace {
+
+class SeededRaceTest : public RaceObjectsTest {};
+
+// A change in the order of the draws or of the sprites' creation shows here.
+TEST_F(SeededRaceTest, FirstRaceOfANewGameIsPinned) {
+    rtl::RandSeed = 20240601u;
+    Form->SetupRace();
+    std::string types;
+    for (int k = 0; k <= Track.Count; ++k) types += static_cast<char>('0' + Track.Types[k]);
+    EXPECT_EQ(types, "522222222260000000000311111111114000000005222222222600000000000000000000");
+    EXPECT_DOUBLE_EQ(Form->FWaypoints[1].X, 399);
+    EXPECT_DOUBLE_EQ(Form->FWaypoints[1].Y, -940);
+    EXPECT_EQ(Form->FWaypointCount, 79);
+
+    // Track piece 0 (one to three lanes, bottom edge at -790) in creation order.
+    struct Rock { int Kind; double CX, CY; float Angle; };
+    struct Tree { const char* Picture; int Tile; float X, Y, Angle; };
+    const std::vector<Rock> rocks = {{0, 758, -1034, 0}, {1, 703, -874, 211}, {0, 39, -1024, 0},
+                                     {1, 94, -871, -213}, {2, 396, -1070, 0}};
+    const std::vector<Tree> trees = {{"trees1_1", 1, 800, -959, 109}, {"trees1_2", 1, 898, -1088, 305},
+                                     {"trees1_2", 0, -106, -917, 151}, {"trees1_2", 2, -214, -1079, 23}};
+    size_t r = 0, t = 0;
+    for (TSprite* s : Engine().Sprites()) {
+        const double cy = s->Y + s->Height / 2.0;
+        if (cy < -1090 || cy > -790) continue;
+        if (auto* rock = dynamic_cast<TRoadRock*>(s)) {
+            ASSERT_LT(r, rocks.size());
+            EXPECT_EQ(rock->Kind, rocks[r].Kind) << "rock " << r;
+            EXPECT_DOUBLE_EQ(rock->X + rock->Width / 2.0, rocks[r].CX) << "rock " << r;
+            EXPECT_DOUBLE_EQ(cy, rocks[r].CY) << "rock " << r;
+            EXPECT_EQ(rock->Angle, rocks[r].Angle) << "rock " << r;
+            ++r;
+        } else if (auto* tree = dynamic_cast<TRoadPaint*>(s)) {
+            ASSERT_LT(t, trees.size());
+            EXPECT_EQ(tree->Image->Name, trees[t].Picture) << "tree " << t;
+            EXPECT_EQ(tree->PatternIndex, trees[t].Tile) << "tree " << t;
+            EXPECT_EQ(tree->X, trees[t].X) << "tree " << t;
+            EXPECT_EQ(tree->Y, trees[t].Y) << "tree " << t;
+            EXPECT_EQ(tree->Angle, trees[t].Angle) << "tree " << t;
+            ++t;
+        }
+    }
+    EXPECT_EQ(r, rocks.size());
+    EXPECT_EQ(t, trees.size());
+    EXPECT_EQ(rtl::RandSeed, 4293793415u);   // every draw of the set-up made
 }
 
 } // namespace
