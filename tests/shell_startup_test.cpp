@@ -2,6 +2,7 @@
 // that end it, the advertising library's start, and the logo's timeline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,25 @@ TEST(StartupTest, MissingOrUnreadableMenuPicturesEndTheStart)
         ASSERT_EQ(game.Messages.size(), 1u);
         EXPECT_NE(game.Messages[0].find("data1.oil"), std::string::npos) << game.Messages[0];
     }
+}
+
+TEST(StartupTest, TheProgramEndsWithAFailureStatusWhenStartUpFails)
+{
+    TGameDriver game({.Start = false, .LinkData = false});
+    EXPECT_EQ(RunKestrun(), 1);
+    EXPECT_EQ(game.Messages.size(), 1u);
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST(StartupTest, AScreenThatCannotStartEndsTheStart)
+{
+    TGameDriver game({.Start = false});
+    setenv("KESTRUN_RENDERER", "no-such-renderer", 1);
+    const bool started = game.Start();
+    unsetenv("KESTRUN_RENDERER");
+    EXPECT_FALSE(started);
+    ASSERT_EQ(game.Messages.size(), 1u);
+    EXPECT_NE(game.Messages[0].find("screen"), std::string::npos) << game.Messages[0];
 }
 
 TEST(StartupTest, AdvertisingStaysOffWhenTheLibraryDoesNotStart)
