@@ -138,15 +138,25 @@ TTF_Font* OpenFace(const std::string& face, int size, unsigned dpi, bool bold, b
     return font;
 }
 
-// Opened fonts are shared by every TOmegaFont of the run.
+// Opened fonts are shared by every TOmegaFont of the run, and closed at its end.
+struct TSharedFaces {
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> Faces;
+    ~TSharedFaces()
+    {
+        for (auto& [key, font] : Faces)
+            if (font)
+                TTF_CloseFont(font);
+    }
+};
+
 TTF_Font* SharedFace(const std::string& face, int size, bool bold)
 {
-    static std::map<std::tuple<std::string, int, bool>, TTF_Font*> faces;
+    static TSharedFaces shared;
     const auto key = std::make_tuple(Lower(face), size, bold);
-    if (auto it = faces.find(key); it != faces.end())
+    if (auto it = shared.Faces.find(key); it != shared.Faces.end())
         return it->second;
     TTF_Font* font = OpenFace(face, size, 96, bold, false);
-    faces[key] = font;
+    shared.Faces[key] = font;
     return font;
 }
 
