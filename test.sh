@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 ./deps.sh
 jobs="$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Leak checks are off: SDL and fontconfig keep caches until exit.
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 
 # Fuzzers on the readers of outside input.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUN_FUZZ=ON -DKESTRUN_TESTS=OFF
@@ -21,7 +23,7 @@ done
 # The suite under the sanitizers.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRUN_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" --timeout 600)
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 # The suite as the game ships.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
