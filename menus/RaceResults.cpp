@@ -2,6 +2,7 @@
 // send-score question, and the race counters.
 #include <string>
 
+#include "menus/HighScores.h"
 #include "menus/MenuDecorations.h"
 #include "menus/MenuFrame.h"
 #include "race/TPlayer.h"
@@ -212,10 +213,10 @@ void TForm1::SendScoreAnswer(bool send)
     PlayCheck();
     LeaveSendScore();
     LeaveState(gsRace);
-    const bool written = false;
+    const bool written = InsertHighScore(Score, PlayerName);
     FMenuLight1 = new TLight(OmegaSprite1, 376, 353, 0);
     FMenuLight2 = new TLight(OmegaSprite1, 403, 370, 1);
     EnterState(written ? gsHighScores : gsMainMenu);
-    if (send) {
-    }
+    // The requests block until they end, after the new screen is up.
+    if (send) CheckVersionAndSendScore();
 }
