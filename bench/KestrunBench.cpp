@@ -50,6 +50,14 @@ void Report(const char* what, const TStats& s)
                 what, s.Median, s.Mean, s.Worst, 100.0 * s.Median / FrameBudgetMs, s.Count);
 }
 
+// The race frames: a level-1 race and the longest level the level table
+// reaches, each also with the rotated-tile cache off
+// (TOmegaImageList::SetRotationCacheEnabled(false)) for the naive comparison.
+void ReportRaceFrames(TBenchGame& /*game*/)
+{
+    std::printf("  race frame   not measured yet\n");
+}
+
 // ---- Children ----
 
 // Starts the game as the program does (system clock) and exits at the first
@@ -103,9 +111,7 @@ int ChildFrames()
         std::printf("  menu frame   not measured: the main menu is not there yet\n");
     }
 
-    // The race frame (a level-1 race and the longest level) is measured here
-    // once the race can be started.
-    std::printf("  race frame   not measured yet\n");
+    ReportRaceFrames(game);
     std::fflush(stdout);
     return 0;
 }
