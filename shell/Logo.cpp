@@ -7,9 +7,9 @@
 namespace {
 
 // Advertising is on and the start-up zone shows an advertisement.
-bool StartZoneDue()
+bool StartZoneDue(const TForm1& form)
 {
-    return AdsOn && (Form1->FAdShowTimeStart > 0 || Form1->FAdShowTimeStart == -1);
+    return AdsOn && (form.FAdShowTimeStart > 0 || form.FAdShowTimeStart == -1);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ void TForm1::EnterLogo()
     // 4.
     FAdZone = 0;
     // 5. The start-up advertisement downloads while the logo shows.
-    if (StartZoneDue()) {
+    if (StartZoneDue(*this)) {
         AdPicturesReady = false;
         AdDownloadState = 0;
         AdZoneName = FAdZoneNameStart;
@@ -56,7 +56,7 @@ void TForm1::LogoFrame()
     // 4.
     if (StateTicks == 385) {
         LeaveState(gsLogo);
-        if (StartZoneDue())
+        if (StartZoneDue(*this))
             EnterAdZone(0);
         else if (FProfileCount == 0)
             EnterState(gsFirstProfile);
