@@ -17,6 +17,8 @@ constexpr int kMaxSheetWidth = 4096;
 
 int columns_for(const Picture& p)
 {
+    if (p.columns > 0 && p.tiles % p.columns == 0)
+        return p.columns;
     for (int c = p.tiles; c >= 1; --c)
         if (p.tiles % c == 0 && c * p.tw <= kMaxSheetWidth)
             return c;

@@ -14,6 +14,7 @@ struct Picture {
     std::string name;
     int tw = 0, th = 0, tiles = 1;
     std::function<void(cairo_t*, int tile)> draw;
+    int columns = 0;  // tiles a row; 0 lays them out by themselves
 };
 
 struct Built {

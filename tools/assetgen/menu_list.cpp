@@ -53,7 +53,8 @@ Picture font_grid()
                 cairo_move_to(cr, std::round((kGlyphW - e.x_advance) / 2), 15);
                 cairo_set_source_rgb(cr, 1, 1, 1);
                 cairo_show_text(cr, chars[i].c_str());
-            }};
+            },
+            kGlyphCols};
 }
 
 // ---- backdrops ---------------------------------------------------------------------
@@ -571,7 +572,7 @@ void help_obstacles(cairo_t* cr)
         {"Барьер", "ломается", [](cairo_t* c) { draw_barrier(c, 62, 34, 0); }, 62, 34},
         {"Ящики", "толкаются", [](cairo_t* c) { draw_crate(c, 36, 36, 0, false); }, 36, 36},
         {"Бочки", "толкаются", [](cairo_t* c) { draw_barrel(c, 28, 28, 0, false); }, 28, 28},
-        {"Конусы", "разлетаются", [](cairo_t* c) { draw_cone(c, 18, 18, 0); }, 18, 18},
+        {"Конусы", "падают", [](cairo_t* c) { draw_cone(c, 18, 18, 0); }, 18, 18},
     };
     for (int i = 0; i < 8; ++i) {
         double x = 22 + (i % 4) * 108, y = 54 + (i / 4) * 50;

@@ -612,25 +612,25 @@ Module lose_theme()
     };
     {   // 0: piano and strings alone
         Pattern& p = pat();
-        piano(p, 44);
-        pads(p, cStr, Strings, prog, 30);
-        bassline(p, cBass, Bass, prog, 40, "R...............", 1);
+        piano(p, 60);
+        pads(p, cStr, Strings, prog, 42);
+        bassline(p, cBass, Bass, prog, 54, "R...............", 1);
     }
     {   // 1: the flute sighs
         Pattern& p = pat();
-        piano(p, 40);
-        pads(p, cStr, Strings, prog, 30);
-        bassline(p, cBass, Bass, prog, 40, "R.......R.......", 1);
-        line(p, cFlute, Flute, "A5/8 G5/4 E5/4 F5/8 E5/4 C5/4 D5/8 C5/4 B4/4 B4/8 G#4/6 r/2", 46);
+        piano(p, 56);
+        pads(p, cStr, Strings, prog, 42);
+        bassline(p, cBass, Bass, prog, 54, "R.......R.......", 1);
+        line(p, cFlute, Flute, "A5/8 G5/4 E5/4 F5/8 E5/4 C5/4 D5/8 C5/4 B4/4 B4/8 G#4/6 r/2", 60);
         echo(p, cFlute, cEcho, 4, 14);
     }
     {   // 2: falling to rest
         Pattern& p = pat();
-        piano(p, 36);
-        pads(p, cStr, Strings, {"Am", "F", "Dm", "Am"}, 28);
-        bassline(p, cBass, Bass, {"Am", "F", "Dm", "Am"}, 38, "R...............", 1);
-        line(p, cFlute, Flute, "E5/6 D5/2 C5/8 C5/6 B4/2 A4/8 F4/4 A4/4 D5/8 C5/4 B4/4 A4/6 r/2", 44);
-        line(p, cBell, Bell, "r/48 A5/16", 22);
+        piano(p, 52);
+        pads(p, cStr, Strings, {"Am", "F", "Dm", "Am"}, 40);
+        bassline(p, cBass, Bass, {"Am", "F", "Dm", "Am"}, 52, "R...............", 1);
+        line(p, cFlute, Flute, "E5/6 D5/2 C5/8 C5/6 B4/2 A4/8 F4/4 A4/4 D5/8 C5/4 B4/4 A4/6 r/2", 58);
+        line(p, cBell, Bell, "r/48 A5/16", 32);
         // Let everything ring out before the song starts over.
         for (int ch : {cStr, cStr2, cStr3})
             off(p, 60, ch);

@@ -254,8 +254,8 @@ Zone zone(int z)
 {
     switch (z) {
     case 0: return {hex(0x4f8a30), hex(0x6aa83c), hex(0xf6f0a0), hex(0x3f8a2a), hex(0x8ccf4a), hex(0x1f4a18)};
-    case 1: return {hex(0x9a7a3a), hex(0xc29a4a), hex(0xa83a1a), hex(0xc8581a), hex(0xf6b43a), hex(0x6a2a10)};
-    default: return {hex(0xdfe8f0), hex(0xffffff), hex(0x9ab0c8), hex(0x2f6a4a), hex(0x5a9a6a), hex(0x0f2a22)};
+    case 1: return {hex(0x7a7430), hex(0xc8a044), hex(0xa83a1a), hex(0xc8581a), hex(0xf6b43a), hex(0x6a2a10)};
+    default: return {hex(0xc4d4e6), hex(0xfcfdff), hex(0xaabcd4), hex(0x2f6a4a), hex(0x5a9a6a), hex(0x0f2a22)};
     }
 }
 
@@ -268,7 +268,7 @@ void draw_terrain(cairo_t* cr, int w, int h, int z)
     fill_pixels(cairo_get_target(cr), [&](int x, int y) -> Rgba {
         double n = fbm(x / 100.0, y / 100.0, 4, 300 + z, w / 100, h / 100);
         double fine = fbm(x / 12.5, y / 12.5, 2, 400 + z, w * 8 / 100, h * 8 / 100);
-        double t = std::clamp(0.15 + 0.9 * n + 0.3 * (fine - 0.5), 0.0, 1.0);
+        double t = std::clamp((z == 2 ? 0.35 + 1.1 * n : 0.15 + 0.9 * n) + 0.3 * (fine - 0.5), 0.0, 1.0);
         Rgb g = mix(c.ground0, c.ground1, t);
         uint32_t hs = hash(x, y, 900 + z);
         double grain = ((hs & 0xff) / 255.0 - 0.5) * (z == 2 ? 0.03 : 0.08);
@@ -277,21 +277,55 @@ void draw_terrain(cairo_t* cr, int w, int h, int z)
             g = mix(g, c.speck, 0.8);
         return {g.r, g.g, g.b, 1};
     });
-    // Scattered detail: flowers, fallen leaves or snow drifts.
+    // Scattered detail: flowers, fallen leaves, or drifts and grass poking through the snow.
     Rng rng(500 + z);
-    for (int k = 0; k < (z == 2 ? 60 : 260); ++k) {
-        double x = rng.range(8, w - 8), y = rng.range(8, h - 8);
+    const int count = z == 0 ? 260 : z == 1 ? 420 : 70;
+    for (int k = 0; k < count; ++k) {
+        // Kept off the edges, where the tiles meet.
+        double x = rng.range(40, w - 40), y = rng.range(14, h - 14);
         if (z == 0) {
             ellipse(cr, x, y, 1.6, 1.6);
             source(cr, rng.uni() < 0.5 ? hex(0xfff6a0) : hex(0xf6f6ff), 0.85);
+            cairo_fill(cr);
         } else if (z == 1) {
-            ellipse(cr, x, y, rng.range(1.5, 3), rng.range(1, 2));
-            source(cr, rng.uni() < 0.5 ? hex(0xd8601a) : hex(0x8a2a12), 0.8);
+            Saved keep(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, rng.range(0, M_PI));
+            ellipse(cr, 0, 0, rng.range(1.6, 3.2), rng.range(1, 1.8));
+            static const uint32_t leaves[] = {0xd8601a, 0x8a2a12, 0xf0b030, 0xb84818};
+            source(cr, hex(leaves[rng.below(4)]), 0.85);
+            cairo_fill(cr);
+        } else if (k % 3) {
+            continue;  // the drifts are drawn soft, below
         } else {
-            ellipse(cr, x, y, rng.range(8, 20), rng.range(3, 6));
-            source(cr, {1, 1, 1}, 0.35);
+            for (int g = 0; g < 4; ++g) {
+                cairo_move_to(cr, x + g * 1.5, y);
+                cairo_line_to(cr, x + g * 1.5 + rng.range(-2, 2), y - rng.range(3, 6));
+            }
+            cairo_set_line_width(cr, 0.8);
+            source(cr, hex(0x6a6048), 0.7);
+            cairo_stroke(cr);
         }
-        cairo_fill(cr);
+    }
+    if (z == 2) {
+        // Soft drifts: bright on their upper left, shadowed to the lower right.
+        Image drifts(w, h);
+        {
+            Ctx d(drifts);
+            Rng dr(600);
+            for (int k = 0; k < 46; ++k) {
+                double x = dr.range(50, w - 50), y = dr.range(20, h - 20), rx = dr.range(16, 36), ry = dr.range(4, 8);
+                ellipse(d, x + 3, y + 3, rx, ry);
+                source(d, hex(0x8aa6c8), 0.5);
+                cairo_fill(d);
+                ellipse(d, x, y, rx, ry);
+                source(d, {1, 1, 1}, 0.9);
+                cairo_fill(d);
+            }
+        }
+        blur(drifts, 5);
+        cairo_set_source_surface(cr, drifts.surface(), 0, 0);
+        cairo_paint(cr);
     }
 }
 
