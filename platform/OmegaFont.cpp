@@ -251,6 +251,7 @@ void TOmegaFont::TextOut(int x, int y, const std::string& text)
     SDL_SetTextureColorMod(e->Texture, static_cast<Uint8>(std::clamp(Red, 0, 255)),
                            static_cast<Uint8>(std::clamp(Green, 0, 255)), static_cast<Uint8>(std::clamp(Blue, 0, 255)));
     SDL_SetTextureAlphaMod(e->Texture, static_cast<Uint8>(std::clamp(Alpha, 0, 255)));
+    Screen.BindFrame();
     Screen.PrepareTexture(e->Texture);
     const SDL_Rect dst{x, y, e->W, e->H};
     SDL_RenderCopy(renderer, e->Texture, nullptr, &dst);

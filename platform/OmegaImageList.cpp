@@ -258,6 +258,7 @@ void TImageListItem::DrawBox(TOmegaScreen& screen, float x, float y, float w, fl
     if (!FTexture || !renderer || count <= 0 || p.Alpha <= 0)
         return;
     tile = std::clamp(tile, 0, count - 1);
+    screen.BindFrame();
     const int cropW = std::clamp(TileWidth, 0, CellWidth);
     const int cropH = std::clamp(TileHeight, 0, CellHeight);
     if (cropW == 0 || cropH == 0)

@@ -83,7 +83,7 @@ bool TOmegaScreen::Initialize(TForm& form)
     SDL_SetTextureScaleMode(FTarget, SDL_ScaleModeLinear);
     SetShowMouseCursor(FShowMouseCursor);
     // Start on a black picture rather than whatever the window held.
-    BindTarget();
+    BindFrame();
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     SDL_RenderClear(FRenderer);
     SDL_SetRenderTarget(FRenderer, nullptr);
@@ -98,9 +98,9 @@ std::string TOmegaScreen::RendererName() const
     return info.name;
 }
 
-void TOmegaScreen::BindTarget()
+void TOmegaScreen::BindFrame()
 {
-    if (SDL_GetRenderTarget(FRenderer) != FTarget)
+    if (FRenderer && SDL_GetRenderTarget(FRenderer) != FTarget)
         SDL_SetRenderTarget(FRenderer, FTarget);
 }
 
@@ -108,7 +108,7 @@ void TOmegaScreen::Clear(uint8_t r, uint8_t g, uint8_t b)
 {
     if (!FRenderer)
         return;
-    BindTarget();
+    BindFrame();
     SDL_SetRenderDrawColor(FRenderer, r, g, b, 255);
     SDL_RenderClear(FRenderer);
 }
@@ -116,7 +116,7 @@ void TOmegaScreen::Clear(uint8_t r, uint8_t g, uint8_t b)
 void TOmegaScreen::BeginScene()
 {
     if (FRenderer)
-        BindTarget();
+        BindFrame();
 }
 
 void TOmegaScreen::EndScene()
@@ -185,7 +185,7 @@ void TOmegaScreen::DrawQuad(SDL_Texture* texture, const TQuadVertex corners[4])
 {
     if (!FRenderer)
         return;
-    BindTarget();
+    BindFrame();
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const uint32_t c = corners[i].Color;

@@ -75,7 +75,9 @@ public:
     long long FramesPresented = 0;
 
     SDL_Renderer* Renderer() const { return FRenderer; }
-    // Draw-side helpers: the texture takes the screen's filter before a copy.
+    // Draw-side helpers: every draw goes into the frame (also one begun
+    // without Clear), and a texture takes the screen's filter before a copy.
+    void BindFrame();
     void PrepareTexture(SDL_Texture* texture) const;
 
 private:
@@ -87,5 +89,4 @@ private:
     int FBlendMode = 0;
     bool FLinear = false;
     bool FSoftware = false;
-    void BindTarget();
 };
