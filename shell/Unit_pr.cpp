@@ -237,6 +237,8 @@ bool TForm1::FormCreate()
         ShowMessage("Kestrun cannot start: the screen could not be set up (" + OmegaScreen1.LastError + ").");
         return false;
     }
+    // The screen hands its bitmap fonts the new device.
+    OmegaBitmapFont1.Initialize();
     // 10.
     OmegaImageList1.CreateTextures(OmegaScreen1);
     // 11.

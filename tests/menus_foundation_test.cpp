@@ -460,6 +460,7 @@ TEST_F(MenuFoundation, MenuFrameDrawsBackgroundGUIAndPointerLast)
 TEST_F(MenuFoundation, OverlayFrameKeepsTheRaceStill)
 {
     TForm1& f = *Form;
+    MoveMouse(600, 500);   // keep the pointer off the pixels read below
     std::vector<std::string>& log = Log;
     new TLogSprite(f.OmegaSprite1, log, "car", 50);
     f.FOverlayScreen = new TGameMenuScreen(f.OmegaSprite1, 166, 164, 2000, "scr_test", "overlay", 255, true);
