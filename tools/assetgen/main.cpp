@@ -4,6 +4,9 @@
 #include "audio.hpp"
 #include "extras.hpp"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -37,6 +40,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "asset generation failed: %s\n", e.what());
         return 1;
     }
+    // Leave nothing behind for the leak checker of sanitized builds.
+    cairo_debug_reset_static_data();
+    FcFini();
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("assets written in %.2f s\n", secs);
     return 0;
