@@ -477,33 +477,41 @@ void draw_station(cairo_t* cr, int w, int h)
         cairo_fill(cr);
     }
     // Canopy over the pumps: brand stripes and the word that matters.
-    drop_shadow(cr, w, h, [](cairo_t* k) { rounded_rect(k, 112, 40, 140, 180, 6); cairo_fill(k); }, 6, 7, 7, 0.55);
-    rounded_rect(cr, 112, 40, 140, 180, 6);
-    linear(cr, 112, 0, 252, 0, {{0, hex(0xffffff)}, {1, hex(0xd8dce2)}});
+    drop_shadow(cr, w, h, [](cairo_t* k) { rounded_rect(k, 106, 40, 132, 180, 6); cairo_fill(k); }, 6, 7, 7, 0.55);
+    rounded_rect(cr, 106, 40, 132, 180, 6);
+    linear(cr, 106, 0, 238, 0, {{0, hex(0xffffff)}, {1, hex(0xd8dce2)}});
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
     source(cr, hex(0x3a3e44));
     cairo_stroke(cr);
     for (double y : {48.0, 200.0}) {
-        cairo_rectangle(cr, 113, y, 138, 12);
+        cairo_rectangle(cr, 107, y, 130, 12);
         source(cr, pal::kOrange);
         cairo_fill(cr);
     }
-    {
-        Saved keep(cr);
-        cairo_translate(cr, 182, 130);
-        cairo_rotate(cr, -M_PI / 2);
-        TextStyle st;
-        st.font = {kSans, 34, true};
-        st.fill = pal::kRedAccent;
-        st.outline = 2;
-        st.outline_color = hex(0x5a0a06);
-        text(cr, "ФИНИШ", 0, -16, Align::Center, st);
-        st.font.size = 20;
-        st.fill = hex(0x1e4fb8);
-        st.outline_color = hex(0x0a1a40);
-        text(cr, "ЗАПРАВКА", 0, 22, Align::Center, st);
-    }
+    TextStyle st;
+    st.font = {kSans, 23, true};
+    st.fill = pal::kRedAccent;
+    st.outline = 2;
+    st.outline_color = hex(0x5a0a06);
+    text(cr, "ФИНИШ", 172, 100, Align::Center, st);
+    st.font.size = 15;
+    st.fill = hex(0x1e4fb8);
+    st.outline = 1.4;
+    st.outline_color = hex(0x0a1a40);
+    text(cr, "ЗАПРАВКА", 172, 130, Align::Center, st);
+    // A pump under the title.
+    rounded_rect(cr, 158, 146, 22, 34, 3);
+    linear(cr, 158, 0, 180, 0, {{0, hex(0xff6a4a)}, {1, hex(0xb8201a)}});
+    cairo_fill(cr);
+    rounded_rect(cr, 162, 151, 14, 9, 1.5);
+    source(cr, hex(0xe8f4ff));
+    cairo_fill(cr);
+    cairo_move_to(cr, 180, 156);
+    cairo_curve_to(cr, 190, 156, 190, 176, 184, 178);
+    cairo_set_line_width(cr, 2.2);
+    source(cr, hex(0x202226));
+    cairo_stroke(cr);
     // A chequered strip along the road side.
     for (int row = 0; row < (h - 20) / 8; ++row)
         for (int col = 0; col < 2; ++col) {
