@@ -161,7 +161,9 @@ TEST_F(PlayerTest, InvulnerabilityBlinksForTwoHundredAndOneUpdates) {
         if (Bike->Invulnerable && Bike->Visible != visible) ++toggles;
         visible = Bike->Visible;
         EXPECT_EQ(Bike->Shadow->Visible, Bike->Visible);
-        if (updates == 1) EXPECT_FALSE(Bike->Visible);
+        if (updates == 1) {
+            EXPECT_FALSE(Bike->Visible);   // the first update hides it
+        }
     }
     EXPECT_EQ(updates, 201);
     EXPECT_EQ(toggles, 20);   // updates 1, 11, ..., 191 while it lasts
