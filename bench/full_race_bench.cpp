@@ -1,0 +1,79 @@
+#include "FullRaceBench.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "BenchGame.h"
+#include "race/Track.h"
+#include "shell/Unit_pr.h"
+
+namespace {
+
+constexpr double BudgetMs = 1000.0 / 90.0;
+
+void PrintFrames(const char* what, std::vector<double> ms)
+{
+    if (ms.empty()) {
+        std::printf("  %-26s no frames ran\n", what);
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    std::printf("  %-26s %6.3f ms median, %6.3f ms mean, %6.3f ms 99th = %5.1f %% of the budget (%zu frames)\n",
+                what, median, mean, p99, 100.0 * median / BudgetMs, ms.size());
+}
+
+// Rides the race that has just been entered: the countdown, then Up held;
+// the frames after the bike is up to speed are measured.
+std::vector<double> RideAndTime(TBenchGame& game)
+{
+    game.Frames(301);
+    Application.InjectKey(vk::Up, true);
+    game.Frames(150);
+    std::vector<double> ms = game.TimeFrames(600);
+    Application.InjectKey(vk::Up, false);
+    return ms;
+}
+
+} // namespace
+
+void ReportFullRaceFrames(TBenchGame& game, const std::string& saveDir)
+{
+    TForm1& f = game.Form();
+    f.LeaveState(GameState);
+    f.EnterState(gsMainMenu);
+    f.MainStartGameClick();
+    if (GameState != gsRace) {
+        std::printf("  full race frame not measured: the race does not start\n");
+        return;
+    }
+    // Crashes put the bike back on the road; the game must not end while measuring.
+    Lives = 1000;
+    char what[64];
+    std::snprintf(what, sizeof what, "race frame, level %d", Level);
+    std::printf("  level %d: %d pieces, %d waypoints\n", Level, Track.Count + 1, f.FWaypointCount);
+    PrintFrames(what, RideAndTime(game));
+    if (!saveDir.empty())
+        game.SaveFrame(saveDir + "/full-race-level1-" + f.OmegaScreen1.RendererName() + ".png");
+
+    // On to the first level with the longest track, as the race-over's next button goes.
+    f.LeaveState(GameState);
+    // The track stops growing at 250 pieces (level 11).
+    while (f.FTrackLength < 250) {
+        Level += 1;
+        f.AdvanceDifficulty();
+    }
+    f.EnterState(gsRace);
+    Lives = 1000;
+    std::snprintf(what, sizeof what, "race frame, level %d", Level);
+    std::printf("  level %d: %d pieces, %d waypoints\n", Level, Track.Count + 1, f.FWaypointCount);
+    PrintFrames(what, RideAndTime(game));
+    if (!saveDir.empty())
+        game.SaveFrame(saveDir + "/full-race-longest-" + f.OmegaScreen1.RendererName() + ".png");
+    std::printf("  aim: under 25 %% of the budget on OpenGL, within it on the software renderer\n");
+    std::fflush(stdout);
+}
