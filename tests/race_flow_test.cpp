@@ -491,3 +491,22 @@ TEST_F(RacingTest, TwoRacesInARowHaveBarsOfTheSameWidth)
     EXPECT_EQ(health->TileWidth, healthWidth);
     EXPECT_EQ(fuel->TileWidth, fuelWidth);
 }
+
+TEST_F(RacingTest, FinishLineAndItsStationStayWithTheRoadThroughARespawn)
+{
+    TFinishLine* line = FinishLine(game);
+    ASSERT_NE(line, nullptr);
+    game.Frame();
+    const int k = f().FWaypointCount - 10;
+    const double dx = line->X - f().FWaypoints[k].X, dy = line->Y - f().FWaypoints[k].Y;
+    Bike(game).Waypoint = 4;
+    Bike(game).BackDistance = -1200;
+    game.Frame();   // the respawn shifts the world
+    game.Frame();
+    EXPECT_NEAR(line->X - f().FWaypoints[k].X, dx, 0.05);
+    EXPECT_NEAR(line->Y - f().FWaypoints[k].Y, dy, 0.05);
+    // The filling station stands 105 px left of and 130 px above the line's centre.
+    const TFLineImage* station = line->Picture;
+    EXPECT_NEAR(station->X + station->Width / 2, line->X + line->Width / 2 - 105, 0.01);
+    EXPECT_NEAR(station->Y + station->Height / 2, line->Y + line->Height / 2 - 130, 0.01);
+}
