@@ -149,6 +149,8 @@ TForm::TForm()
     // Events left over from an earlier window (tests make many) are not ours.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // Nor is an earlier window's pointer: a new one has seen no mouse yet.
+    Application.MouseX = Application.MouseY = 0;
     FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ClientWidth, ClientHeight, SDL_WINDOW_HIDDEN);
     if (!FWindow)
@@ -209,11 +211,14 @@ namespace {
 TSystemClock SystemClock;
 TClock* CurrentClock = &SystemClock;
 
+// The newest form's frame timer: while a second form is up (tests make
+// them), its frames are the ones that run.
 TOmegaTimer* FrameTimer()
 {
-    for (TOmegaTimer* t : TOmegaTimer::Instances())
-        if (t->Enabled())
-            return t;
+    const auto& timers = TOmegaTimer::Instances();
+    for (auto it = timers.rbegin(); it != timers.rend(); ++it)
+        if ((*it)->Enabled())
+            return *it;
     return nullptr;
 }
 

@@ -69,7 +69,7 @@ public:
     // A frame later than this behind its deadline restarts the grid at now.
     static constexpr double StallReset = 0.1;
 
-    // Every live frame timer (the application runs the first enabled one).
+    // Every live frame timer, oldest first (the application runs the newest enabled one).
     static const std::vector<TOmegaTimer*>& Instances();
 
 private:

@@ -148,3 +148,20 @@ TEST_F(TLoop, DisabledOrZeroIntervalTimerNeverFires)
     Application.FireTimers();
     EXPECT_EQ(ticks, 0);
 }
+
+TEST_F(TLoop, NewestFrameTimerRunsWhileTwoAreOn)
+{
+    // A second form opened while the first is up (tests do this): its frames run.
+    Frames.SetEnabled(true);
+    int newer = 0;
+    {
+        TOmegaTimer second;
+        second.OnTimer = [&] { ++newer; };
+        second.SetEnabled(true);
+        RunUntil(1.0);
+        EXPECT_NEAR(newer, 90, 1);
+        EXPECT_TRUE(FrameTimes.empty());
+    }
+    RunUntil(2.0);
+    EXPECT_NEAR(static_cast<double>(FrameTimes.size()), 90.0, 1.0);
+}
