@@ -5,6 +5,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "shell/SpacedIntegers.h"
 
 TAdConfigReader::TAdConfigReader(const std::string& fileText)
 {
@@ -17,26 +18,8 @@ void TAdConfigReader::ReadIntLine(int count, int* const values[])
         AdsOn = false;
         return;
     }
-    const std::string& line = FLines[FNext++];
-    size_t pos = line.find_first_not_of(' ');
-    if (pos == std::string::npos) {
+    if (!ReadSpacedIntegers(FLines[FNext++], count, values))
         AdsOn = false;
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        std::string value;
-        if (pos <= line.size()) {
-            const size_t end = std::min(line.find(' ', pos), line.size());
-            value = line.substr(pos, end - pos);
-            pos = end + 1;   // past exactly one space
-        }
-        long long v = 0;
-        if (!text::TryStrToInt(value, v)) {
-            v = 0;
-            AdsOn = false;
-        }
-        *values[i] = static_cast<int>(v);
-    }
 }
 
 void TAdConfigReader::ReadStrLine(std::string& value)

@@ -7,6 +7,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "shell/SpacedIntegers.h"
 
 namespace share {
 
@@ -73,26 +74,8 @@ void TShareScreen::ReadIntegers(int count, int* const values[])
         Enabled = false;
         return;
     }
-    const std::string& line = FLines[FNext++];
-    size_t pos = line.find_first_not_of(' ');
-    if (pos == std::string::npos) {
+    if (!ReadSpacedIntegers(FLines[FNext++], count, values))
         Enabled = false;
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        std::string value;
-        if (pos <= line.size()) {
-            const size_t end = std::min(line.find(' ', pos), line.size());
-            value = line.substr(pos, end - pos);
-            pos = end + 1;   // past exactly one space
-        }
-        long long v = 0;
-        if (!text::TryStrToInt(value, v)) {
-            Enabled = false;
-            return;
-        }
-        *values[i] = static_cast<int>(v);
-    }
 }
 
 std::string TShareScreen::ReadTrimmedLine()
