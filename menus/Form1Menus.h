@@ -139,5 +139,15 @@
     void EnterYourScore(); void YourScoreFrame(); void LeaveYourScore();
     void EnterSendScore(); void SendScoreFrame(); void LeaveSendScore();
     void DrawRaceCounters();
-    // Advertising zones (stand-in until the zones are built)
+    // Advertising zones (state 29)
     void AdZoneFrame(); void LeaveAdZone();
+    void BuildAdPictures();
+    void DrawAdPointer(double dw, double dh);
+    void WaitGraphicsTimerTimer();
+    void TimerShowReklamaTimer();
+    void ReklamaTimerTimer();
+    // FormMouseDown in state 29.
+    void AdZoneMouseDown(TMouseButton button, int x, int y);
+    // The advertisement's drawn size (0 x 0 before its picture is loaded).
+    void AdDrawnSize(double& dw, double& dh) const;
+    bool InsideDrawnAd(double x, double y, double dw, double dh) const;

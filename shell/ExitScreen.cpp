@@ -41,8 +41,10 @@ void TForm1::ExitScreenFrame()
     OmegaScreen1.EndScene();
 }
 
-void TForm1::FormMouseDown(TMouseButton button, int /*x*/, int /*y*/)
+void TForm1::FormMouseDown(TMouseButton button, int x, int y)
 {
+    if (GameState == gsAdZone)
+        AdZoneMouseDown(button, x, y);
     if (GameState == gsExitScreen && ShareScreen && button == TMouseButton::mbLeft) {
         for (share::TButton* b = ShareScreen->FirstButton; b; b = b->Next)
             if (b->Hover)

@@ -174,10 +174,13 @@ TForm1::TForm1()
     RaceTimer.OnTimer = [this] { RaceTimerTimer(); };
     WaitGraphicsTimer.SetEnabled(false);
     WaitGraphicsTimer.SetInterval(1000);
+    WaitGraphicsTimer.OnTimer = [this] { WaitGraphicsTimerTimer(); };
     TimerShowReklama.SetEnabled(false);
     TimerShowReklama.SetInterval(1000);
+    TimerShowReklama.OnTimer = [this] { TimerShowReklamaTimer(); };
     ReklamaTimer.SetEnabled(false);
     ReklamaTimer.SetInterval(50);
+    ReklamaTimer.OnTimer = [this] { ReklamaTimerTimer(); };
 
     SetCaption("Kestrun");
     Application.SetMainForm(this);

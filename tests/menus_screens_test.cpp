@@ -247,6 +247,8 @@ TEST_F(Menus, ExitQuestionYesGoesThroughTheExitAdvertisementWhenOneIsDue)
         F().FAdZone = -1;
         ClickButton(0);
         EXPECT_EQ(F().FAdZone, c.zone) << c.adsOn << " " << c.showTime;
+        if (c.zone == 1)
+            game->Frame();   // nothing arrives and the wait time is 0
         EXPECT_EQ(game->State(), gsExitScreen);
     }
 }

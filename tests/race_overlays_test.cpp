@@ -405,6 +405,8 @@ TEST_F(OverlayTest, AdvertisementCreditBetweenRaces)
             f().EnterState(gsRaceOver);
             f().RaceOverNextClick();
             EXPECT_EQ(f().FAdZone == 2, c.AdAfter[race]) << "race " << race + 1 << ", frequency " << c.Frequency;
+            if (game.State() == gsAdZone)
+                game.Frame();   // nothing arrives and the wait time is 0
             EXPECT_EQ(game.State(), gsRace);
         }
         if (!c.AdAfter[0]) EXPECT_EQ(f().FAdCredit, before);

@@ -268,8 +268,11 @@ TEST(StartupTest, AStartedLibraryGetsItsCallbacksAndTheStartZoneOpensDuringTheLo
         if (c.ZoneOpened)
             expected.push_back("enter zone_start");
         EXPECT_EQ(log, expected) << c.StartTime;
-        // Until the zones are built, the start-up zone goes on at once.
+        // Nothing arrives from this library: the zone waits its 10 seconds.
         game.Frames(385);
+        EXPECT_EQ(game.State(), c.ZoneOpened ? gsAdZone : gsFirstProfile) << c.StartTime;
+        if (c.ZoneOpened)
+            game.Frames(10 * 90 + 5);
         EXPECT_EQ(game.State(), gsFirstProfile) << c.StartTime;
     }
 }

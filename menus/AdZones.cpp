@@ -1,0 +1,390 @@
+// State 29: the advertising zones. The library downloads a zone's
+// advertisement, possibly on a thread of its own; the frame shows a waiting
+// picture until it is stored, then the advertisement on its backdrop for the
+// zone's display time, reporting impressions and clicks, and then goes on to
+// the screen that follows the zone.
+#include "menus/AdZones.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "menus/MenuDecorations.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "shell/Unit_pr.h"
+
+namespace {
+
+// The library's callbacks read the zone fields from its own thread.
+std::mutex& ZoneLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+const std::string& ZoneLibraryName(const TForm1& f, int zone)
+{
+    switch (zone) {
+    case 0: return f.FAdZoneNameStart;
+    case 1: return f.FAdZoneNameExit;
+    default: return f.FAdZoneNameRace;
+    }
+}
+
+const std::string& ZoneAdName(const TForm1& f, int zone)
+{
+    switch (zone) {
+    case 0: return f.FAdNameStart;
+    case 1: return f.FAdNameExit;
+    default: return f.FAdNameRace;
+    }
+}
+
+int ZoneShowTime(const TForm1& f, int zone)
+{
+    switch (zone) {
+    case 0: return f.FAdShowTimeStart;
+    case 1: return f.FAdShowTimeExit;
+    default: return f.FAdShowTimeRace;
+    }
+}
+
+int Nearest(double v)
+{
+    return static_cast<int>(text::RoundHalfEven(v));
+}
+
+// The one-second pauses block the UI thread, as the frames stop with them.
+void SleepOneSecond()
+{
+    Application.Clock().SleepUntil(Application.Now() + 1.0);
+}
+
+} // namespace
+
+bool AdFileNameAllowed(const std::string& gamePath)
+{
+    if (gamePath.empty() || gamePath[0] == '/' || gamePath[0] == '\\')
+        return false;
+    if (gamePath.find(':') != std::string::npos)   // a drive or a stream
+        return false;
+    size_t start = 0;
+    while (start <= gamePath.size()) {
+        const size_t end = gamePath.find_first_of("/\\", start);
+        const std::string part = gamePath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..")
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+double AdFitScale(int w, int h, int bw, int bh)
+{
+    if (w <= 0 || h <= 0)
+        return 1.0;
+    return std::min({1.0, static_cast<double>(bw) / w, static_cast<double>(bh) / h});
+}
+
+// ---- Entering a zone ----
+
+void TForm1::EnterAdZone(int zone)
+{
+    // 1. The menus' GUI stops taking the window's messages.
+    OmegaGUI1.Deactivate();
+    // 2.
+    GameState = gsAdZone;
+    AdLeft = false;
+    {
+        std::lock_guard<std::mutex> hold(ZoneLock());
+        FAdZone = zone;
+    }
+    // A click that came too late for the previous display belongs to it.
+    AdClicked = 0;
+    AdClosing = false;
+    // 3. The start-up zone was opened when the logo was entered.
+    if (zone == 1 || zone == 2) {
+        AdPicturesReady = false;
+        AdDownloadState = 0;
+        AdZoneName = ZoneLibraryName(*this, zone);
+        AdLibrary().EnterZone(AdZoneName.c_str());
+    }
+    // 4.
+    AdWaitTicks = 0;
+    WaitGraphicsTimer.SetEnabled(true);
+}
+
+// ---- The library's callbacks (any thread) ----
+
+int AdPreDownload(const char* adName)
+{
+    std::lock_guard<std::mutex> hold(ZoneLock());
+    if (!Form1 || !adName)
+        return 0;
+    const std::string& accepted = ZoneAdName(*Form1, Form1->FAdZone);
+    return !accepted.empty() && accepted == adName ? 1 : 0;
+}
+
+void AdDownloadComplete(const char* adName, const char* info, const unsigned char* data, int size,
+                        int clickable)
+{
+    std::lock_guard<std::mutex> hold(ZoneLock());
+    // 1.
+    if (Form1 && adName && *adName && info && *info && data && size > 0) {
+        // A file that cannot be written leaves no advertisement to show
+        // (and never an old one from an earlier download).
+        std::string err;
+        if (!AdFileNameAllowed(Form1->FAdFileName)
+            || !paths::WriteFileAtomic(Form1->FAdFileName,
+                                       std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)),
+                                       err)) {
+            AdDownloadState = -1;
+            return;
+        }
+        // The flag goes first: the frame reads it once it sees the state.
+        AdClickable = Form1->FAdZone == 1 ? clickable : 0;
+        AdDownloadState = 1;
+        return;
+    }
+    // 2.
+    AdDownloadState = -1;
+}
+
+// ---- The frame ----
+
+void TForm1::AdDrawnSize(double& dw, double& dh) const
+{
+    dw = 0.0;
+    dh = 0.0;
+    const TImageListItem* ad = ReklamaList.Item(0);
+    if (!ad)
+        return;
+    const double s = AdFitScale(ad->Width, ad->Height, FAdBoxWidth, FAdBoxHeight);
+    dw = ad->Width * s;
+    dh = ad->Height * s;
+}
+
+bool TForm1::InsideDrawnAd(double x, double y, double dw, double dh) const
+{
+    if (!ReklamaList.Item(0))
+        return false;
+    return FAdBoxX - dw / 2 <= x && x <= FAdBoxX + dw / 2 && FAdBoxY - dh / 2 <= y && y <= FAdBoxY + dh / 2;
+}
+
+void TForm1::AdZoneFrame()
+{
+    const int downloadState = AdDownloadState;
+    if (downloadState != 1) {
+        // 1.
+        OmegaScreen1.Clear(0, 0, 0);
+        OmegaScreen1.BeginScene();
+        // 2.
+        if (TImageListItem* wait = OmegaImageList1.Find(FAdZone == 0 ? "logo_loading" : "logo_wait"))
+            wait->Draw(OmegaScreen1, static_cast<float>(400 - wait->TileWidth / 2),
+                       static_cast<float>(300 - wait->TileHeight / 2), 0);
+        // 3.
+        DrawAdPointer(0, 0);
+        // 4.
+        OmegaScreen1.EndScene();
+        // 5.
+        if (downloadState == -1 || AdWaitTicks == FAdWaitTime) {
+            WaitGraphicsTimer.SetEnabled(false);
+            LeaveState(gsAdZone);
+            ContinueAfterAdZone();
+        }
+        return;
+    }
+
+    // 1.
+    if (!AdPicturesReady)
+        BuildAdPictures();
+    // A stored advertisement that is not a picture ends the zone as a failed
+    // download does.
+    TImageListItem* ad = ReklamaList.Item(0);
+    if (!ad) {
+        WaitGraphicsTimer.SetEnabled(false);
+        ReklamaTimer.SetEnabled(false);
+        LeaveState(gsAdZone);
+        ContinueAfterAdZone();
+        return;
+    }
+    double dw = 0, dh = 0;
+    AdDrawnSize(dw, dh);
+    const double s = AdFitScale(ad->Width, ad->Height, FAdBoxWidth, FAdBoxHeight);
+    // 2.
+    OmegaScreen1.Clear(0, 0, 0);
+    OmegaScreen1.BeginScene();
+    // 3. Without a backdrop the advertisement shows on black.
+    if (TImageListItem* backdrop = ReklamaList.Item(1)) {
+        TDrawParams p;
+        p.OriginX = 0;
+        p.OriginY = 0;
+        backdrop->DrawBox(OmegaScreen1, 0, 0, 800, 600, 0, p);
+    }
+    // 4. Both corners included.
+    const int left = Nearest(FAdBoxX - dw / 2), top = Nearest(FAdBoxY - dh / 2);
+    const int right = Nearest(FAdBoxX + dw / 2), bottom = Nearest(FAdBoxY + dh / 2);
+    {
+        const float x0 = static_cast<float>(left - FAdFrameMargin), y0 = static_cast<float>(top - FAdFrameMargin);
+        const float x1 = static_cast<float>(right + FAdFrameMargin + 1), y1 = static_cast<float>(bottom + FAdFrameMargin + 1);
+        auto channel = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
+        const uint32_t color = 0xFF000000u | channel(FAdFrameColor[0]) << 16 | channel(FAdFrameColor[1]) << 8
+                               | channel(FAdFrameColor[2]);
+        TQuadVertex q[4];
+        q[0].X = x0; q[0].Y = y0;
+        q[1].X = x1; q[1].Y = y0;
+        q[2].X = x1; q[2].Y = y1;
+        q[3].X = x0; q[3].Y = y1;
+        for (TQuadVertex& v : q)
+            v.Color = color;
+        OmegaScreen1.DrawQuad(nullptr, q);
+    }
+    // 5.
+    {
+        TDrawParams p;
+        p.ScaleX = static_cast<float>(s);
+        p.ScaleY = static_cast<float>(s);
+        p.OriginX = 0;
+        p.OriginY = 0;
+        ad->DrawEx(OmegaScreen1, static_cast<float>(left), static_cast<float>(top), 0, p);
+    }
+    // 6.
+    DrawAdPointer(dw, dh);
+    // 7.
+    OmegaScreen1.EndScene();
+    // 8. A key still held from the screen before ends it at once.
+    const bool anyKey = std::any_of(KeysDown.begin(), KeysDown.end(), [](bool k) { return k; });
+    if (anyKey || AdShowTicks == ZoneShowTime(*this, FAdZone)) {
+        ReklamaTimer.SetEnabled(false);
+        LeaveState(gsAdZone);
+        ContinueAfterAdZone();
+    }
+}
+
+void TForm1::BuildAdPictures()
+{
+    if (AdsOn && ReklamaList.Count() == 0) {
+        // Item 0 the advertisement, item 1 the backdrop; no backdrop
+        // without an advertisement, so the indexes keep their meaning.
+        if (AdFileNameAllowed(FAdFileName) && ReklamaList.AddFromFile(FAdFileName) == 0) {
+            ReklamaList.Item(0)->Name = "reklama";
+            if (ReklamaList.AddFromFile(FAdBackdropFile) == 1)
+                ReklamaList.Item(1)->Name = "reklama";
+        }
+        ReklamaList.CreateTextures(OmegaScreen1);
+    }
+    AdPicturesReady = true;
+    AdShowTicks = 0;
+    ReklamaTimer.SetEnabled(true);
+    WaitGraphicsTimer.SetEnabled(false);
+    TimerShowReklama.SetEnabled(true);
+}
+
+void TForm1::DrawAdPointer(double dw, double dh)
+{
+    // The platform already gives the pointer in the 800x600 picture,
+    // windowed or full screen.
+    const TPoint p = Mouse::CursorPos();
+    const bool overAd = AdDownloadState == 1 && AdClickable == 1 && InsideDrawnAd(p.X, p.Y, dw, dh);
+    if (TImageListItem* ec = OmegaImageList1.Find("ec"))
+        ec->Draw(OmegaScreen1, static_cast<float>(p.X), static_cast<float>(p.Y), overAd ? 1 : 0);
+}
+
+// ---- Timers ----
+
+void TForm1::WaitGraphicsTimerTimer()
+{
+    AdWaitTicks += 1;
+}
+
+void TForm1::TimerShowReklamaTimer()
+{
+    if (ZoneShowTime(*this, FAdZone) != -1)
+        AdShowTicks += 1;
+}
+
+void TForm1::ReklamaTimerTimer()
+{
+    // 1.
+    ReklamaTimer.SetEnabled(false);
+    // 2.
+    double dw = 0, dh = 0;
+    AdDrawnSize(dw, dh);
+    AdImpressionName = ZoneAdName(*this, FAdZone);
+    AdLibrary().ReportImpression(AdImpressionName.c_str(), Nearest(dw), Nearest(dh), 1.0f, 800, 600, AdClicked);
+    // 3.
+    if (AdClicked == 1) {
+        AdClicked = 0;
+        SleepOneSecond();
+    }
+    // 4.
+    if (AdClosing) {
+        AdClosing = false;
+        WaitGraphicsTimer.SetEnabled(false);
+        ReklamaTimer.SetEnabled(false);
+        AdLeft = true;
+        LeaveState(gsAdZone);
+        ContinueAfterAdZone();
+    }
+    // 5.
+    if (!AdLeft)
+        ReklamaTimer.SetEnabled(true);
+}
+
+// ---- The mouse ----
+
+void TForm1::AdZoneMouseDown(TMouseButton /*button*/, int x, int y)
+{
+    if (AdDownloadState != 1)
+        return;
+    double dw = 0, dh = 0;
+    AdDrawnSize(dw, dh);
+    if (AdClickable == 1 && !AdClosing && InsideDrawnAd(x, y, dw, dh))
+        AdClicked = 1;
+    AdClosing = true;
+}
+
+// ---- Leaving ----
+
+void TForm1::LeaveAdZone()
+{
+    // 1.
+    AdLibrary().ExitZone(AdZoneName.c_str());
+    // 2.
+    ReklamaList.Clear();
+    // 3.
+    TimerShowReklama.SetEnabled(false);
+    // 4.
+    OmegaGUI1.Activate();
+    // 5.
+    ReklamaTimer.SetEnabled(false);
+    // 6.
+    AdZoneName = ZoneLibraryName(*this, FAdZone);
+    AdLibrary().ExitZone(AdZoneName.c_str());
+    // 7.
+    if (FAdZone == 0) {
+        FMenuLight1 = new TLight(OmegaSprite1, 376, 353, 0);
+        FMenuLight2 = new TLight(OmegaSprite1, 403, 370, 1);
+    }
+}
+
+void TForm1::ContinueAfterAdZone()
+{
+    switch (FAdZone) {
+    case 0:   // start-up
+        EnterState(FProfileCount == 0 ? gsFirstProfile : gsMainMenu);
+        break;
+    case 1:   // exit
+        SleepOneSecond();
+        EnterState(gsExitScreen);
+        break;
+    case 2:   // between races
+        EnterState(gsRace);
+        break;
+    default:
+        break;
+    }
+}

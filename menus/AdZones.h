@@ -1,0 +1,11 @@
+#pragma once
+// Advertising zones: helpers shared with the tests.
+#include <string>
+
+// The file a downloaded advertisement is written to comes from "game1.ini":
+// it must stay inside the working directory (relative, no "..").
+bool AdFileNameAllowed(const std::string& gamePath);
+
+// The scale that fits a w x h picture into a box of bw x bh without
+// enlarging it (1 when it already fits).
+double AdFitScale(int w, int h, int bw, int bh);
