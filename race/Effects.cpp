@@ -1,11 +1,173 @@
+// The race's visual effects: dust, explosions, smoke, muzzle flashes and the
+// smoke of a damaged car. Each counts its own updates and ends itself.
+#include "platform/Random.h"
+#include "race/TDim.h"
+#include "race/TExplose.h"
+#include "race/TFire.h"
+#include "race/TFireSmoke.h"
+#include "race/TPlayer.h"
 #include "race/TSmoke.h"
+#include "shell/Unit_pr.h"
 
-// Effects are not drawn yet: a puff ends as soon as it is made.
-TSmoke::TSmoke(TOmegaSprite& engine, double X, double Y) : TSprite(engine) {
-    this->X = static_cast<float>(X);
-    this->Y = static_cast<float>(Y);
-    Visible = false;
-    Dead();
+namespace {
+
+// The picture of the effect, centred on (X, Y). A name the list lacks leaves
+// the effect without a picture: it draws nothing but still runs out.
+void PlaceEffect(TSprite& s, const char* picture, double X, double Y) {
+    if (picture) s.SetImage(Form1->GameImageList, picture);
+    const double W = s.Width, H = s.Height;
+    s.X = static_cast<float>(X - W / 2);
+    s.Y = static_cast<float>(Y - H / 2);
+    s.PatternIndex = 0;
+    s.Visible = true;
 }
 
-void TSmoke::DoMove(double) {}
+// Smoke keeps 30 % of the world's movement and wanders sideways by Random(jitter) - 1.5.
+void DriftSmoke(TSprite& s, int jitter) {
+    const TPlayer* p = Form1->FPlayer;
+    if (!p) return;
+    s.X = static_cast<float>(s.X + 0.3 * p->ScrollX + p->KnockX);
+    s.X = static_cast<float>(s.X + Random(jitter) - 1.5);
+    s.Y = static_cast<float>(s.Y + 0.3 * p->ScrollY + p->KnockY);
+}
+
+// One growth step of a smoke puff: larger, fainter by fade, gone once faint.
+void GrowSmoke(TSprite& s, int& AnimTicks, int fade) {
+    s.ScaleX = static_cast<float>(s.ScaleX + 0.04);
+    s.ScaleY = static_cast<float>(s.ScaleY + 0.04);
+    AnimTicks = 0;
+    if (s.Alpha > 30)
+        s.Alpha -= fade;
+    else
+        s.Dead();
+}
+
+} // namespace
+
+// ---- TDim ----
+
+TDim::TDim(TOmegaSprite& engine, double X, double Y) : TSprite(engine) {
+    PlaceEffect(*this, "dim", X, Y);
+    Name = "arrow";
+    Z = 49;
+    Alpha = 200;
+    Red = Green = Blue = 255;
+    ScaleX = ScaleY = 0.5f;
+    OriginX = 0.0f;
+    OriginY = 0.5f;
+    Angle = 0;
+    AnimTicks = 1;
+}
+
+void TDim::DoMove(double) {
+    if (const TPlayer* p = Form1->FPlayer) {
+        X = static_cast<float>(X + 0.7 * p->ScrollX + p->KnockX);
+        Y = static_cast<float>(Y + 0.7 * p->ScrollY + p->KnockY);
+    }
+    if (AnimTicks % 3 == 0) {
+        if (PatternIndex == 4) {
+            Dead();
+        } else {
+            PatternIndex += 1;
+            Alpha -= 15;
+        }
+        AnimTicks = 0;
+    }
+    AnimTicks += 1;
+}
+
+// ---- TExplose ----
+
+TExplose::TExplose(TOmegaSprite& engine, double X, double Y, int Kind) : TSprite(engine) {
+    static const char* const Pictures[3] = {"explose1", "explose2", "explose3"};
+    PlaceEffect(*this, Kind >= 0 && Kind < 3 ? Pictures[Kind] : nullptr, X, Y);
+    Name = "explose";
+    Z = 500;
+    Alpha = 230;
+    Red = Green = Blue = 255;
+    ScaleX = ScaleY = 1.0f;
+    OriginX = OriginY = 0.5f;
+    Angle = static_cast<float>(Random(360));
+    LastFrame = 9;
+    AnimTicks = 1;
+}
+
+void TExplose::DoMove(double) {
+    if (AnimTicks % 3 == 0) {
+        if (PatternIndex == LastFrame)
+            Dead();
+        else
+            PatternIndex += 1;
+        AnimTicks = 1;
+    }
+    AnimTicks += 1;
+}
+
+// ---- TSmoke ----
+
+TSmoke::TSmoke(TOmegaSprite& engine, double X, double Y) : TSprite(engine) {
+    PlaceEffect(*this, "smoke", X, Y);
+    Name = "smoke";
+    Z = 49;
+    Alpha = 200;
+    const int g = 150 + Random(100);
+    Red = Green = Blue = g;
+    ScaleX = ScaleY = 0.4f;
+    OriginX = OriginY = 0.5f;
+    Angle = 0;
+    AnimTicks = 1;
+}
+
+void TSmoke::DoMove(double) {
+    DriftSmoke(*this, 4);
+    if (AnimTicks % 3 == 0) GrowSmoke(*this, AnimTicks, 25);
+    AnimTicks += 1;
+}
+
+// ---- TFire ----
+
+TFire::TFire(TOmegaSprite& engine, double X, double Y, int Kind, double Angle)
+    : TSprite(engine) {
+    static const char* const Pictures[4] = {"fire1", "fire2", "fire3", "fire4"};
+    PlaceEffect(*this, Kind >= 0 && Kind < 4 ? Pictures[Kind] : nullptr, X, Y);
+    Name = "fire";
+    Z = 500;
+    Alpha = 230;
+    Red = Green = Blue = 255;
+    ScaleX = ScaleY = 1.0f;
+    OriginX = OriginY = 0.5f;
+    this->Angle = static_cast<float>(Angle);
+    AnimTicks = 1;
+}
+
+void TFire::DoMove(double) {
+    if (AnimTicks % 5 == 0) {
+        if (PatternIndex == 2)
+            Dead();
+        else
+            PatternIndex += 1;
+        AnimTicks = 1;
+    }
+    AnimTicks += 1;
+}
+
+// ---- TFireSmoke ----
+
+TFireSmoke::TFireSmoke(TOmegaSprite& engine, double X, double Y) : TSprite(engine) {
+    PlaceEffect(*this, "firesmoke", X, Y);
+    Name = "firesmoke";
+    Z = 52;
+    Alpha = 200;
+    const int g = 180 + Random(70);
+    Red = Green = Blue = g;
+    ScaleX = ScaleY = 0.5f;
+    OriginX = OriginY = 0.5f;
+    Angle = 0;
+    AnimTicks = 1;
+}
+
+void TFireSmoke::DoMove(double) {
+    DriftSmoke(*this, 6);
+    if (AnimTicks % 3 == 0) GrowSmoke(*this, AnimTicks, 15);
+    AnimTicks += 1;
+}

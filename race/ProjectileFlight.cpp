@@ -1,0 +1,34 @@
+#include "race/ProjectileFlight.h"
+
+#include "platform/OmegaSprite.h"
+#include "race/Angles.h"
+#include "race/TSmoke.h"
+#include "shell/Unit_pr.h"
+
+void FlyProjectile(TSprite& s, double Speed, double Heading) {
+    s.X = static_cast<float>(s.X + Speed * CosDeg(Heading));
+    s.Y = static_cast<float>(s.Y + Speed * SinDeg(Heading));
+}
+
+void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks) {
+    Speed += 0.05;
+    if (SmokeTicks % 3 == 0) {
+        // 4 px behind the middle of the picture's right edge.
+        const double A = s.Angle;
+        new TSmoke(Form1->OmegaSprite1, s.X + s.Width + 4 * CosDeg(A - 90),
+                   s.Y + s.Height / 2 + 4 * SinDeg(A - 90));
+        SmokeTicks = 0;
+    }
+    SmokeTicks += 1;
+}
+
+bool ProjectileOutOfBounds(const TSprite& s) {
+    return s.X < -50 || s.X > 850 || s.Y < -50 || s.Y > 700;
+}
+
+void PlayProjectileSound(const char* name, bool unlessPlaying) {
+    TSoundListItem* sound = Form1->Sound3D.FindSound(name);
+    if (!sound) return;
+    if (unlessPlaying && sound->IsPlaying()) return;
+    sound->Play();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The steps every projectile shares: the straight flight, the rocket's
+// trail, the bounds of the playing area and its sounds.
+
+class TSprite;
+
+// X, then Y, along Heading (degrees) by Speed px.
+void FlyProjectile(TSprite& s, double Speed, double Heading);
+// A rocket speeds up by 0.05 px a frame and leaves a puff every 3rd update.
+void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks);
+// Whether the sprite's corner has left the screen area by more than the margin.
+bool ProjectileOutOfBounds(const TSprite& s);
+// Plays a sound of the race by name; with unlessPlaying, not while it still sounds.
+void PlayProjectileSound(const char* name, bool unlessPlaying);

@@ -1,0 +1,85 @@
+#include "race/TEnemyPula.h"
+
+#include "race/Geometry.h"
+#include "race/ProjectileFlight.h"
+#include "race/TExplose.h"
+#include "race/TPlayer.h"
+#include "shell/Unit_pr.h"
+
+namespace {
+
+struct TEnemyPulaKind {
+    const char* Picture;
+    double Speed;
+    int Damage;
+};
+
+constexpr TEnemyPulaKind EnemyPulaKinds[3] = {
+    {"pula2", 5.0, 8},      // bullet
+    {"pula2_2", 6.0, 12},   // heavy bullet
+    {"pula2_3", 2.0, 25},   // rocket
+};
+
+} // namespace
+
+TEnemyPula::TEnemyPula(TOmegaSprite& engine, double X, double Y, int Kind, double Heading)
+    : TSprite(engine) {
+    this->Kind = Kind;
+    this->Heading = Heading;
+    SmokeTicks = 0;
+    const bool known = Kind >= 0 && Kind < 3;
+    if (known) {
+        const TEnemyPulaKind& k = EnemyPulaKinds[Kind];
+        SetImage(Form1->GameImageList, k.Picture);
+        Speed = k.Speed;
+        Damage = k.Damage;
+    }
+    const double W = Width, H = Height;
+    this->X = static_cast<float>(X - W / 2);
+    this->Y = static_cast<float>(Y - H / 2);
+    PatternIndex = 0;
+    Visible = true;
+    OriginX = OriginY = 0.5f;
+    Angle = static_cast<float>(Heading - 90);
+    Alpha = 255;
+    Name = "enemypula";
+    Z = 49;
+    // A kind no opponent fires would stand on the screen for good.
+    if (!known) Dead();
+}
+
+void TEnemyPula::DoMove(double) {
+    // The world's sideways movement carries it; the vertical does not.
+    if (const TPlayer* p = Form1->FPlayer) {
+        X = static_cast<float>(X + p->ScrollX);
+        X = static_cast<float>(X + p->KnockX);
+    }
+    HitPlayer();
+    switch (Kind) {
+    case 0:
+    case 1:
+        FlyProjectile(*this, Speed, Heading);
+        break;
+    case 2:
+        FlyProjectile(*this, Speed, Heading);
+        RocketTrail(*this, Speed, SmokeTicks);
+        break;
+    default:
+        break;
+    }
+    if (ProjectileOutOfBounds(*this)) Dead();
+    if (IsDead) Y = 900;
+}
+
+void TEnemyPula::HitPlayer() {
+    TForm1& f = *Form1;
+    TPlayer* bike = f.FPlayer;
+    if (!bike) return;
+    const double x = X, y = Y;
+    const TQuadPoint box[4] = {{x, y}, {x, y + 3}, {x + 3, y + 3}, {x + 3, y}};
+    if (!QuadsOverlap(bike->Corners, box)) return;
+    PlayProjectileSound("pula", true);
+    new TExplose(f.OmegaSprite1, X, Y, 0);
+    Dead();
+    bike->Damage(Damage);
+}

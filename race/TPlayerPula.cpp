@@ -1,0 +1,104 @@
+#include "race/TPlayerPula.h"
+
+#include "race/Geometry.h"
+#include "race/ProjectileFlight.h"
+#include "race/TEnemyCar.h"
+#include "race/TExplose.h"
+#include "shell/Unit_pr.h"
+
+namespace {
+
+struct TPlayerPulaKind {
+    const char* Picture;
+    double Speed;
+    int Damage;
+};
+
+constexpr TPlayerPulaKind PlayerPulaKinds[4] = {
+    {"pula1", 5.0, 5},      // gun bullet
+    {"pula1_2", 9.0, 3},    // shotgun pellet
+    {"pula1_2", 7.0, 3},    // rifle bullet
+    {"pula1_3", 4.0, 20},   // bazooka rocket
+};
+
+} // namespace
+
+TPlayerPula::TPlayerPula(TOmegaSprite& engine, double X, double Y, int Kind, double Heading)
+    : TSprite(engine) {
+    this->Kind = Kind;
+    this->Heading = Heading;
+    Age = 0;
+    FadeAge = 20;
+    Fading = false;
+    SmokeTicks = 0;
+    const bool known = Kind >= 0 && Kind < 4;
+    if (known) {
+        const TPlayerPulaKind& k = PlayerPulaKinds[Kind];
+        SetImage(Form1->GameImageList, k.Picture);
+        Speed = k.Speed;
+        Damage = k.Damage;
+    }
+    const double W = Width, H = Height;
+    this->X = static_cast<float>(X - W / 2);
+    this->Y = static_cast<float>(Y - H / 2);
+    PatternIndex = 0;
+    Visible = true;
+    OriginX = OriginY = 0.5f;
+    Angle = static_cast<float>(Heading - 90);
+    Alpha = 255;
+    Name = "playerpula";
+    Z = 500;
+    // A kind no weapon fires would stand on the screen for good.
+    if (!known) Dead();
+}
+
+void TPlayerPula::DoMove(double) {
+    HitEnemies();
+    switch (Kind) {
+    case 0:
+    case 2:
+        FlyProjectile(*this, Speed, Heading);
+        break;
+    case 1:
+        FlyProjectile(*this, Speed, Heading);
+        Age += 1;
+        if (Age == FadeAge) Fading = true;
+        if (Fading) {
+            if (Alpha > 30)
+                Alpha -= 30;
+            else
+                Dead();
+        }
+        break;
+    case 3:
+        FlyProjectile(*this, Speed, Heading);
+        RocketTrail(*this, Speed, SmokeTicks);
+        break;
+    default:
+        break;
+    }
+    if (ProjectileOutOfBounds(*this)) Dead();
+    if (IsDead) Y = 900;
+}
+
+void TPlayerPula::HitEnemies() {
+    TForm1& f = *Form1;
+    if (f.FEnemyCount <= 0) return;
+    const double x = X, y = Y;
+    const TQuadPoint box[4] = {{x, y}, {x, y + 3}, {x + 3, y + 3}, {x + 3, y}};
+    for (int s = 0; s < 20; ++s) {
+        if (!f.FEnemySlotUsed[s]) continue;
+        TEnemyCar* e = f.FEnemies[s];
+        if (!e || !QuadsOverlap(e->Corners, box)) continue;
+        if (Kind == 3) {
+            new TExplose(f.OmegaSprite1, X, Y, 2);
+            PlayProjectileSound("exp", false);
+        } else {
+            new TExplose(f.OmegaSprite1, X, Y, 0);
+            PlayProjectileSound("pula", true);
+        }
+        Dead();
+        if (!e->Wrecked && e->Health > 0 && e->Health - Damage <= 0) f.FKills += 1;
+        e->Hit(Damage);
+    }
+}
