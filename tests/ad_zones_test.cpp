@@ -1,0 +1,569 @@
+// The advertising zones: the start-up zone after the logo, the exit zone
+// after the exit question and the between-races zone after a finished race,
+// with the local advertising library serving pictures from a folder, and a
+// library the test drives by hand where the moment of arrival matters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "menus/AdZones.h"
+#include "support/RaceSession.h"
+#include "support/TestPictures.h"
+
+using namespace race_session;
+
+namespace {
+
+constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, Green = 0xFF00FF00u;
+
+// One impression report as the library got it.
+struct TImpression {
+    std::string Name;
+    int W, H;
+    float Scale;
+    int ScreenW, ScreenH, Clicked;
+    bool operator==(const TImpression&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const TImpression& i)
+{
+    return os << i.Name << " " << i.W << "x" << i.H << " " << i.Scale << " " << i.ScreenW << "x" << i.ScreenH
+              << " clicked " << i.Clicked;
+}
+
+// What every library here records of the game's calls.
+struct TAdLog {
+    std::vector<std::string> Zones;   // "enter X", "exit X"
+    std::vector<TImpression> Impressions;
+};
+
+// The local library, recording what the game asks of it.
+class TRecordingLocalLibrary : public TLocalAdLibrary {
+public:
+    explicit TRecordingLocalLibrary(TAdLog& log) : Log(log) {}
+    void EnterZone(const char* zone) override
+    {
+        Log.Zones.push_back("enter " + std::string(zone));
+        TLocalAdLibrary::EnterZone(zone);
+    }
+    void ExitZone(const char* zone) override
+    {
+        Log.Zones.push_back("exit " + std::string(zone));
+        TLocalAdLibrary::ExitZone(zone);
+    }
+    void ReportImpression(const char* name, int w, int h, float scale, int sw, int sh, int clicked) override
+    {
+        Log.Impressions.push_back({name, w, h, scale, sw, sh, clicked});
+    }
+    TAdLog& Log;
+};
+
+// A library that delivers only when the test says so, from a thread of its own.
+class TManualLibrary : public TAdLibrary {
+public:
+    explicit TManualLibrary(TAdLog& log) : Log(log) {}
+    bool InitializeEgoset(const char*, const char*, int, int, int) override { return true; }
+    intptr_t GetEgosetService() override { return 1; }
+    void SetPreDownloadFunction(TAdPreDownloadFn fn) override { Pre = fn; }
+    void SetDownloadCompleteFunction(TAdDownloadCompleteFn fn) override { Complete = fn; }
+    void EnterZone(const char* zone) override { Log.Zones.push_back("enter " + std::string(zone)); }
+    void ExitZone(const char* zone) override { Log.Zones.push_back("exit " + std::string(zone)); }
+    void ReportImpression(const char* name, int w, int h, float scale, int sw, int sh, int clicked) override
+    {
+        Log.Impressions.push_back({name, w, h, scale, sw, sh, clicked});
+    }
+    // Offers the advertisement and, when it is wanted, hands over its bytes.
+    bool Deliver(const std::string& name, const std::string& bytes, int clickable = 1)
+    {
+        bool wanted = false;
+        std::thread t([&] {
+            wanted = Pre(name.c_str()) != 0;
+            if (wanted)
+                Complete(name.c_str(), "zone", reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<int>(bytes.size()), clickable);
+        });
+        t.join();
+        return wanted;
+    }
+    void Fail()
+    {
+        std::thread t([&] { Complete(nullptr, nullptr, nullptr, 0, 0); });
+        t.join();
+    }
+    TAdLog& Log;
+    TAdPreDownloadFn Pre = nullptr;
+    TAdDownloadCompleteFn Complete = nullptr;
+};
+
+struct TAdSettings {
+    std::string WaitTime = "3";
+    std::string ShowStart = "2", ShowRace = "2", Frequency = "1.0", ShowExit = "2";
+    std::string FrameRate = "4";
+    std::string Param1 = "local", Param2 = "ads";
+    std::string NameStart = "promo", NameRace = "promo", NameExit = "promo";
+    std::string FileName = "reklama.png";
+    std::string Box = "300 200", Centre = "400 300";
+};
+
+std::string AdConfigFile(const TAdSettings& s)
+{
+    const std::string lines[] = {
+        s.WaitTime, s.ShowStart, s.ShowRace, s.Frequency, s.ShowExit, s.FrameRate, s.Param1, s.Param2,
+        "start", "race", "exit", s.NameStart, s.NameRace, s.NameExit, s.FileName, "backdrop.png", "4",
+        "0 255 0", s.Box, s.Centre,
+    };
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    return text;
+}
+
+std::string Picture(int w, int h, uint32_t argb)
+{
+    return testpics::EncodePng(testpics::TPicture(w, h, argb));
+}
+
+// A game whose "game1.ini" turns the advertising on; the library is installed
+// before start-up and returned to the stand-in afterwards.
+class AdZones : public ::testing::Test {
+protected:
+    ~AdZones() override
+    {
+        if (game.HasForm())
+            game.Destroy();
+        SetAdLibrary(nullptr);
+    }
+    // The local library, serving "ads/<zone>/promo.png" (200 x 100, red).
+    TRecordingLocalLibrary& StartLocal(const TAdSettings& s = {}, const std::string& profiles = "")
+    {
+        auto lib = std::make_unique<TRecordingLocalLibrary>(log);
+        TRecordingLocalLibrary& ref = *lib;
+        SetAdLibrary(std::move(lib));
+        for (const char* zone : {"start", "race", "exit"})
+            game.WriteFile(std::string("ads/") + zone + "/promo.png", Picture(200, 100, Red));
+        Start(s, profiles);
+        return ref;
+    }
+    TManualLibrary& StartManual(const TAdSettings& s = {})
+    {
+        auto lib = std::make_unique<TManualLibrary>(log);
+        TManualLibrary& ref = *lib;
+        SetAdLibrary(std::move(lib));
+        Start(s, "");
+        return ref;
+    }
+    void Start(const TAdSettings& s, const std::string& config)
+    {
+        game.WriteFile("game1.ini", AdConfigFile(s));
+        game.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        if (!config.empty())
+            game.WriteFile("Config.cfg", config);
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(AdsOn);
+    }
+    // The logo's 385 frames; the start-up zone is entered at their end.
+    void WaitOutTheLogo()
+    {
+        game.Frames(385);
+        ASSERT_EQ(game.State(), gsAdZone);
+    }
+    TForm1& f() { return game.Form(); }
+    uint32_t Pixel(int x, int y) { return f().OmegaScreen1.LastFramePixel(x, y); }
+    TAdLog log;
+    TGameDriver game{{.Start = false}};
+};
+
+} // namespace
+
+// ---- Start-up zone ----
+
+TEST_F(AdZones, StartZoneShowsTheAdvertisementThatArrivedDuringTheLogo)
+{
+    TRecordingLocalLibrary& lib = StartLocal();
+    EXPECT_EQ(log.Zones, std::vector<std::string>{"enter start"});
+    lib.WaitIdle();
+    EXPECT_EQ(AdDownloadState.load(), 1);
+    EXPECT_EQ(AdClickable.load(), 0) << "only the exit zone's advertisement may be clicked";
+    EXPECT_EQ(game.ReadFile("reklama.png"), Picture(200, 100, Red));
+
+    WaitOutTheLogo();
+    game.Frame();   // shown from the first frame of the zone
+    EXPECT_TRUE(AdPicturesReady);
+    ASSERT_EQ(f().ReklamaList.Count(), 2);
+    EXPECT_EQ(f().ReklamaList.Item(0)->Name, "reklama");
+    EXPECT_EQ(f().ReklamaList.Item(1)->Name, "reklama");
+    // The picture fits the 300 x 200 box unscaled, centred on (400, 300),
+    // in a green frame 4 pixels wide, on the blue backdrop.
+    EXPECT_EQ(Pixel(400, 300), Red);
+    EXPECT_EQ(Pixel(300, 250), Red);
+    EXPECT_EQ(Pixel(499, 349), Red);
+    EXPECT_EQ(Pixel(298, 300), Green);
+    EXPECT_EQ(Pixel(503, 353), Green);
+    EXPECT_EQ(Pixel(295, 300), Blue);
+    EXPECT_EQ(Pixel(700, 550), Blue);
+
+    // Two seconds of display, four reports a second, then the first-run screen.
+    int frames = 0;
+    while (game.State() == gsAdZone && frames < 3 * 90) {
+        game.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_NEAR(frames, 2 * 90, 3);
+    ASSERT_GE(log.Impressions.size(), 7u);
+    EXPECT_LE(log.Impressions.size(), 9u);
+    for (const TImpression& i : log.Impressions)
+        EXPECT_EQ(i, (TImpression{"promo", 200, 100, 1.0f, 800, 600, 0}));
+    EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter start", "exit start", "exit start"}));
+    EXPECT_EQ(f().ReklamaList.Count(), 0);
+    EXPECT_FALSE(f().ReklamaTimer.Enabled());
+    EXPECT_FALSE(f().TimerShowReklama.Enabled());
+    EXPECT_FALSE(f().WaitGraphicsTimer.Enabled());
+    EXPECT_EQ(game.CountSprites("light"), 4) << "the logo's glints and the zone's";
+}
+
+TEST_F(AdZones, ThePlayerSelectsTheLocalLibraryInGame1Ini)
+{
+    // No library installed: the default one starts the local library by the init strings.
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    Start({}, "");
+    EXPECT_EQ(f().EgosetService, 1);
+    AdLibrary().ExitZone("");   // waits for the download the logo asked for
+    EXPECT_EQ(AdDownloadState.load(), 1);
+    WaitOutTheLogo();
+    game.Frame();
+    EXPECT_EQ(Pixel(400, 300), Red);
+}
+
+TEST_F(AdZones, TheLibraryDoesNotStartWithoutItsFolder)
+{
+    TAdSettings s;
+    s.Param2 = "nowhere";
+    SetAdLibrary(std::make_unique<TRecordingLocalLibrary>(log));
+    game.WriteFile("game1.ini", AdConfigFile(s));
+    ASSERT_TRUE(game.Start());
+    EXPECT_FALSE(AdsOn);
+    game.Frames(385);
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_TRUE(log.Zones.empty());
+}
+
+TEST_F(AdZones, ABigPictureIsShrunkIntoTheBoxAndReportedAtItsDrawnSize)
+{
+    struct TCase {
+        int W, H;
+        const char* Box;
+        int DrawnW, DrawnH;
+    };
+    const TCase cases[] = {
+        {300, 200, "300 200", 300, 200},   // exactly the box: unscaled
+        {600, 200, "300 200", 300, 100},   // twice as wide, as high: half size
+        {100, 50, "300 200", 100, 50},     // never enlarged
+        {101, 300, "300 150", 50, 150},    // 50.5 to the even neighbour
+    };
+    for (const TCase& c : cases) {
+        TAdLog caseLog;
+        auto lib = std::make_unique<TManualLibrary>(caseLog);
+        TManualLibrary& manual = *lib;
+        SetAdLibrary(std::move(lib));
+        TGameDriver g({.Start = false});
+        TAdSettings s;
+        s.Box = c.Box;
+        g.WriteFile("game1.ini", AdConfigFile(s));
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        ASSERT_TRUE(g.Start());
+        ASSERT_TRUE(manual.Deliver("promo", Picture(c.W, c.H, Red)));
+        g.Frames(385 + 30);
+        ASSERT_FALSE(caseLog.Impressions.empty()) << c.W << "x" << c.H;
+        EXPECT_EQ(caseLog.Impressions.front().W, c.DrawnW) << c.W << "x" << c.H << " in " << c.Box;
+        EXPECT_EQ(caseLog.Impressions.front().H, c.DrawnH) << c.W << "x" << c.H << " in " << c.Box;
+        // The picture's corners lie where the drawn size says, centred on (400, 300).
+        const int left = 400 - c.DrawnW / 2, top = 300 - c.DrawnH / 2;
+        EXPECT_EQ(g.Form().OmegaScreen1.LastFramePixel(left + 1, top + 1), Red) << c.W << "x" << c.H;
+        EXPECT_EQ(g.Form().OmegaScreen1.LastFramePixel(left + c.DrawnW - 2, top + c.DrawnH - 2), Red)
+            << c.W << "x" << c.H;
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
+TEST(AdFitScale, KeepsTheAspectAndNeverEnlarges)
+{
+    EXPECT_DOUBLE_EQ(AdFitScale(300, 200, 300, 200), 1.0);
+    EXPECT_DOUBLE_EQ(AdFitScale(600, 200, 300, 200), 0.5);
+    EXPECT_DOUBLE_EQ(AdFitScale(300, 800, 300, 200), 0.25);
+    EXPECT_DOUBLE_EQ(AdFitScale(10, 10, 300, 200), 1.0);
+}
+
+// ---- Waiting ----
+
+TEST_F(AdZones, AnAdvertisementThatNeverArrivesEndsTheZoneWhenTheWaitRunsOut)
+{
+    // The library offers "promo", which this zone does not accept.
+    TAdSettings s;
+    s.NameStart = "other";
+    TRecordingLocalLibrary& lib = StartLocal(s);
+    lib.WaitIdle();
+    EXPECT_EQ(AdDownloadState.load(), 0);
+    EXPECT_FALSE(game.FileExists("reklama.png"));
+    WaitOutTheLogo();
+    game.KeyDown(vk::Space);   // keys do nothing while waiting
+    game.Frame();
+    EXPECT_EQ(game.State(), gsAdZone);
+    // The waiting picture of the start-up zone, centred.
+    EXPECT_NE(Pixel(400, 300), 0xFF000000u);
+    int frames = 1;
+    while (game.State() == gsAdZone && frames < 5 * 90) {
+        game.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_NEAR(frames, 3 * 90, 3) << "the wait time is 3 seconds";
+    EXPECT_TRUE(log.Impressions.empty());
+    EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter start", "exit start", "exit start"}));
+}
+
+TEST_F(AdZones, AReportedFailureEndsTheZoneAtOnce)
+{
+    // A zone folder without a picture: the library reports a failure.
+    auto lib = std::make_unique<TRecordingLocalLibrary>(log);
+    TRecordingLocalLibrary& local = *lib;
+    SetAdLibrary(std::move(lib));
+    game.WriteFile("ads/start/readme.txt", "nothing here");
+    Start({}, "");
+    local.WaitIdle();
+    EXPECT_EQ(AdDownloadState.load(), -1);
+    game.Frames(385);
+    EXPECT_EQ(game.State(), gsAdZone);
+    game.Frame();
+    EXPECT_EQ(game.State(), gsFirstProfile);
+}
+
+TEST_F(AdZones, AKeyHeldWhileWaitingEndsTheDisplayWhenTheAdvertisementArrives)
+{
+    TManualLibrary& lib = StartManual();
+    WaitOutTheLogo();
+    game.KeyDown(vk::Space);
+    game.Frames(90);
+    EXPECT_EQ(game.State(), gsAdZone);
+    ASSERT_TRUE(lib.Deliver("promo", Picture(200, 100, Red)));
+    game.Frame();
+    EXPECT_EQ(Pixel(400, 300), Red) << "shown once";
+    EXPECT_EQ(game.State(), gsFirstProfile);
+}
+
+TEST_F(AdZones, AStoredFileThatIsNotAPictureEndsTheZone)
+{
+    TManualLibrary& lib = StartManual();
+    ASSERT_TRUE(lib.Deliver("promo", "not a picture"));
+    EXPECT_EQ(AdDownloadState.load(), 1);
+    WaitOutTheLogo();
+    game.Frame();
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_EQ(f().ReklamaList.Count(), 0);
+    EXPECT_FALSE(f().ReklamaTimer.Enabled());
+}
+
+// ---- A display until a key or a click ----
+
+TEST_F(AdZones, ADisplayTimeOfMinusOneLastsUntilAKeyOrAClick)
+{
+    for (const bool byKey : {true, false}) {
+        log = {};
+        TAdSettings s;
+        s.ShowStart = "-1";
+        TGameDriver g({.Start = false});
+        auto lib = std::make_unique<TRecordingLocalLibrary>(log);
+        TRecordingLocalLibrary& local = *lib;
+        SetAdLibrary(std::move(lib));
+        g.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        g.WriteFile("game1.ini", AdConfigFile(s));
+        ASSERT_TRUE(g.Start());
+        local.WaitIdle();
+        g.Frames(385);
+        g.Frames(10 * 90);
+        EXPECT_EQ(g.State(), gsAdZone) << byKey;
+        EXPECT_EQ(AdShowTicks, 0) << byKey;
+        if (byKey) {
+            g.KeyDown(vk::Return);
+            g.Frame();
+        } else {
+            // A click on the advertisement: it ends at the next report, which
+            // reports no click outside the exit zone.
+            const size_t before = log.Impressions.size();
+            g.Click(400, 300);
+            EXPECT_EQ(g.State(), gsAdZone);
+            g.Frames(30);
+            ASSERT_GT(log.Impressions.size(), before);
+            EXPECT_EQ(log.Impressions.back().Clicked, 0);
+        }
+        EXPECT_EQ(g.State(), gsFirstProfile) << byKey;
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
+// ---- Exit zone ----
+
+TEST_F(AdZones, ExitZoneReportsAClickOnTheAdvertisementThenShowsTheExitScreen)
+{
+    struct TCase {
+        int X, Y;
+        int Clicked;
+    };
+    // The advertisement covers (300, 250) to (500, 350), bounds included.
+    const TCase cases[] = {{400, 300, 1}, {300, 250, 1}, {500, 350, 1}, {299, 300, 0}, {700, 100, 0}};
+    for (const TCase& c : cases) {
+        log = {};
+        TGameDriver g({.Start = false, .LinkWdata = true});
+        auto lib = std::make_unique<TRecordingLocalLibrary>(log);
+        TRecordingLocalLibrary& local = *lib;
+        SetAdLibrary(std::move(lib));
+        g.WriteFile("ads/exit/promo.png", Picture(200, 100, Red));
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        TAdSettings s;
+        s.ShowStart = "0";
+        s.ShowExit = "-1";
+        g.WriteFile("game1.ini", AdConfigFile(s));
+        ASSERT_TRUE(g.Start());
+        g.Frames(385);
+        OpenMainMenu(g);
+        g.Form().LeaveState(GameState);
+        g.Form().EnterState(gsExitGame);
+        g.Frame();
+        g.KeyPress(vk::Return);
+        g.Frame();
+        ASSERT_EQ(g.State(), gsAdZone) << "yes leads to the exit advertisement";
+        EXPECT_EQ(log.Zones, std::vector<std::string>{"enter exit"});
+        local.WaitIdle();
+        EXPECT_EQ(AdClickable.load(), 1);
+        g.Frame();
+        EXPECT_EQ(g.Form().OmegaScreen1.LastFramePixel(400, 300), Red);
+        const size_t before = log.Impressions.size();
+        const double clockBefore = g.Clock.Now;
+        g.Click(c.X, c.Y);
+        EXPECT_EQ(AdClicked, c.Clicked) << c.X << "," << c.Y;
+        g.Frames(30);
+        EXPECT_EQ(g.State(), gsExitScreen) << c.X << "," << c.Y;
+        ASSERT_EQ(log.Impressions.size(), before + 1) << "the click's report is the last";
+        EXPECT_EQ(log.Impressions.back(), (TImpression{"promo", 200, 100, 1.0f, 800, 600, c.Clicked}))
+            << c.X << "," << c.Y;
+        // One second after a reported click, one more before the exit screen.
+        EXPECT_GE(g.Clock.Now - clockBefore, 1.0 + c.Clicked) << c.X << "," << c.Y;
+        EXPECT_EQ(AdClicked, 0);
+        EXPECT_FALSE(AdClosing);
+        EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter exit", "exit exit", "exit exit"}));
+        EXPECT_FALSE(g.Form().Closed()) << "the exit screen is up";
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
+TEST(AdZonesLateClick, AClickTooLateForOneDisplayDoesNotActOnTheNext)
+{
+    TAdLog log;
+    auto owned = std::make_unique<TManualLibrary>(log);
+    TManualLibrary& lib = *owned;
+    SetAdLibrary(std::move(owned));
+    {
+        TGameDriver game({.Start = false, .LinkWdata = true});
+        TAdSettings s;
+        s.ShowStart = "0";
+        s.ShowExit = "-1";
+        game.WriteFile("game1.ini", AdConfigFile(s));
+        game.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        ASSERT_TRUE(game.Start());
+        game.Frames(385);
+        TForm1& f = game.Form();
+        f.LeaveState(GameState);
+        f.EnterAdZone(1);
+        ASSERT_TRUE(lib.Deliver("promo", Picture(200, 100, Red)));
+        game.Frame();
+        // A click and, before its report, a held key that ends the display.
+        game.Click(400, 300);
+        EXPECT_EQ(AdClicked, 1);
+        game.KeyDown(vk::Space);
+        game.Frame();
+        ASSERT_EQ(game.State(), gsExitScreen);
+        game.KeyUp(vk::Space);
+        // The next display starts without that click.
+        log.Impressions.clear();
+        f.EnterAdZone(1);
+        ASSERT_TRUE(lib.Deliver("promo", Picture(200, 100, Red)));
+        game.Frames(60);
+        EXPECT_EQ(game.State(), gsAdZone);
+        ASSERT_FALSE(log.Impressions.empty());
+        for (const TImpression& i : log.Impressions)
+            EXPECT_EQ(i.Clicked, 0);
+        game.Destroy();
+    }
+    SetAdLibrary(nullptr);
+}
+
+// ---- Between races ----
+
+TEST_F(AdZones, RaceZoneFollowsAFinishedRaceWhenTheCreditIsDue)
+{
+    TAdSettings s;
+    s.ShowStart = "0";
+    s.ShowRace = "1";
+    TRecordingLocalLibrary& lib = StartLocal(s);
+    game.Frames(385);
+    StartNewGame(game);
+    ASSERT_EQ(game.State(), gsRace);
+    game.Frames(FramesToGo);
+    MoveFinishLineOntoBike(game);
+    game.Frames(151);
+    ASSERT_EQ(game.State(), gsRaceOver);
+    game.Frame();
+    const int lights = game.CountSprites("light");
+    f().RaceOverNextClick();
+    ASSERT_EQ(game.State(), gsAdZone) << "the first race of a game is followed by an advertisement";
+    EXPECT_EQ(log.Zones.back(), "enter race");
+    lib.WaitIdle();
+    int frames = 0;
+    while (game.State() == gsAdZone && frames < 3 * 90) {
+        game.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(game.State(), gsRace);
+    EXPECT_EQ(Level, 2);
+    EXPECT_NEAR(frames, 90, 3) << "shown for its one second";
+    EXPECT_FALSE(log.Impressions.empty());
+    EXPECT_EQ(log.Zones.back(), "exit race");
+    EXPECT_LE(game.CountSprites("light"), lights) << "glints come only after the start-up zone";
+}
+
+// ---- The stored file ----
+
+TEST(AdFileName, StaysInsideTheWorkingDirectory)
+{
+    struct TCase {
+        const char* Name;
+        bool Allowed;
+    };
+    const TCase cases[] = {
+        {"reklama.png", true},       {"ads\\reklama.jpg", true}, {"ads/x..y.png", true},
+        {"", false},                 {"/tmp/reklama.png", false}, {"\\reklama.png", false},
+        {"C:\\reklama.png", false},  {"..\\reklama.png", false},  {"ads/../../reklama.png", false},
+        {"ads\\..", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(AdFileNameAllowed(c.Name), c.Allowed) << c.Name;
+}
+
+TEST_F(AdZones, AFileNameOutsideTheWorkingDirectoryIsNeverWritten)
+{
+    TAdSettings s;
+    s.FileName = "../reklama_outside.png";
+    TManualLibrary& lib = StartManual(s);
+    ASSERT_TRUE(lib.Deliver("promo", Picture(200, 100, Red)));
+    EXPECT_EQ(AdDownloadState.load(), -1);
+    EXPECT_FALSE(game.FileExists("../reklama_outside.png"));
+    game.Frames(385);
+    game.Frame();
+    EXPECT_EQ(game.State(), gsFirstProfile);
+}
