@@ -9,6 +9,8 @@ class TEnemyLines : public TSprite {
 public:
     TEnemyLines(TOmegaSprite& engine, double X, double Y);
     void DoMove(double moveCount) override;
+    // Chooses the column's speed and sends a line left far behind to the head.
+    void Recycle();
 
     std::array<double, 6> LineY{};
     std::array<int, 6> LineCount{};

@@ -43,6 +43,8 @@ TEST(FullGame, FromTheMainMenuToTheHighScoreTable)
     ClickStartGame(game);
     ASSERT_EQ(game.State(), gsRace);
     EXPECT_EQ(Level, 1);
+    // A clear road: a ride straight up the middle would meet the traffic.
+    f.FMaxEnemies = 0;
 
     // Level 1, ridden up the road with Up held until the finish.
     game.Frames(FramesToGo);
@@ -58,6 +60,7 @@ TEST(FullGame, FromTheMainMenuToTheHighScoreTable)
     ASSERT_EQ(game.State(), gsRace);
     EXPECT_EQ(Level, 2);
     EXPECT_EQ(f.FTrackLength, 70);
+    f.FMaxEnemies = 0;
 
     // Level 2: a little riding, then the in-race menu's "yes".
     game.Frames(FramesToGo);

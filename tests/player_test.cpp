@@ -242,6 +242,9 @@ TEST_F(PlayerTest, PickedUpWeaponAndShieldRunOut) {
 // An opponent in slot 0, centred on (x, y), driving at `speed` along `direction`.
 TEnemyCar& PutOpponent(TForm1& f, double x, double y, double speed, double direction) {
     auto* e = new TEnemyCar(f.OmegaSprite1, x, y, "enemy", 0, -90, 3, 0, 0);
+    // The constructor puts the car in a lane; these cases want it right here.
+    e->X = static_cast<float>(x - e->Width / 2);
+    e->Y = static_cast<float>(y - e->Height / 2);
     e->Speed = speed;
     e->Direction = direction;
     e->UpdateCorners();
