@@ -4,6 +4,7 @@
 // library the test drives by hand where the moment of arrival matters.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -566,4 +567,66 @@ TEST_F(AdZones, AFileNameOutsideTheWorkingDirectoryIsNeverWritten)
     game.Frames(385);
     game.Frame();
     EXPECT_EQ(game.State(), gsFirstProfile);
+}
+
+// ---- The local library ----
+
+namespace {
+
+struct TCallbackLog {
+    std::mutex Lock;
+    std::vector<std::string> Calls;
+    std::thread::id Thread;
+};
+TCallbackLog* CallbackLog = nullptr;
+
+int RecordPreDownload(const char* name)
+{
+    std::lock_guard<std::mutex> hold(CallbackLog->Lock);
+    CallbackLog->Calls.push_back("pre " + std::string(name));
+    CallbackLog->Thread = std::this_thread::get_id();
+    return 1;
+}
+
+void RecordDownloadComplete(const char* text1, const char* text2, const unsigned char*, int size, int clickable)
+{
+    std::lock_guard<std::mutex> hold(CallbackLog->Lock);
+    CallbackLog->Calls.push_back(text1 ? "complete " + std::string(text1) + " " + text2 + " " + std::to_string(size)
+                                             + " " + std::to_string(clickable)
+                                       : "failed");
+}
+
+} // namespace
+
+TEST(LocalAdLibrary, ServesAZonesPictureOnItsOwnThreadAndNothingOutsideItsFolder)
+{
+    TGameDriver game({.Start = false});   // a working directory of its own
+    game.WriteFile("ads/zone/b_second.png", Picture(4, 4, Red));
+    game.WriteFile("ads/zone/a_first.png", Picture(2, 2, Red));
+    game.WriteFile("ads/zone/notes.txt", "not a picture");
+    game.WriteFile("ads/secret.png", Picture(2, 2, Red));
+    TCallbackLog log;
+    CallbackLog = &log;
+    TLocalAdLibrary lib;
+    EXPECT_FALSE(lib.InitializeEgoset("remote", "ads", 800, 600, 0));
+    EXPECT_EQ(lib.GetEgosetService(), 0);
+    ASSERT_TRUE(lib.InitializeEgoset("local", "ads", 800, 600, 0));
+    EXPECT_NE(lib.GetEgosetService(), 0);
+    lib.SetPreDownloadFunction(RecordPreDownload);
+    lib.SetDownloadCompleteFunction(RecordDownloadComplete);
+
+    lib.EnterZone("zone");
+    lib.ExitZone("zone");   // waits for the download
+    const std::string first = Picture(2, 2, Red);
+    EXPECT_EQ(log.Calls, (std::vector<std::string>{"pre a_first",
+                                                   "complete a_first zone " + std::to_string(first.size()) + " 1"}));
+    EXPECT_NE(log.Thread, std::this_thread::get_id());
+
+    for (const char* zone : {"..", "zone/..", "..\\ads", "", "missing"}) {
+        log.Calls.clear();
+        lib.EnterZone(zone);
+        lib.WaitIdle();
+        EXPECT_EQ(log.Calls, std::vector<std::string>{"failed"}) << zone;
+    }
+    CallbackLog = nullptr;
 }
