@@ -39,12 +39,20 @@ std::vector<double> RideAndTime(TBenchGame& game)
     return ms;
 }
 
+// Leaves whatever the game shows, a race under its crash or an overlay included.
+void LeaveToNothing(TForm1& f)
+{
+    const int state = GameState;
+    f.LeaveState(state);
+    if (f.FPlayer && state != gsRace) f.LeaveState(gsRace);
+}
+
 } // namespace
 
 void ReportFullRaceFrames(TBenchGame& game, const std::string& saveDir)
 {
     TForm1& f = game.Form();
-    f.LeaveState(GameState);
+    LeaveToNothing(f);
     f.EnterState(gsMainMenu);
     f.MainStartGameClick();
     if (GameState != gsRace) {
@@ -61,7 +69,7 @@ void ReportFullRaceFrames(TBenchGame& game, const std::string& saveDir)
         game.SaveFrame(saveDir + "/full-race-level1-" + f.OmegaScreen1.RendererName() + ".png");
 
     // On to the first level with the longest track, as the race-over's next button goes.
-    f.LeaveState(GameState);
+    LeaveToNothing(f);
     // The track stops growing at 250 pieces (level 11).
     while (f.FTrackLength < 250) {
         Level += 1;
