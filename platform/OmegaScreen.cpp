@@ -83,10 +83,12 @@ bool TOmegaScreen::Initialize(TForm& form)
     SDL_SetTextureScaleMode(FTarget, SDL_ScaleModeLinear);
     SetShowMouseCursor(FShowMouseCursor);
     // Start on a black picture rather than whatever the window held.
-    BindFrame();
+    SDL_SetRenderTarget(FRenderer, FTarget);
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     SDL_RenderClear(FRenderer);
     SDL_SetRenderTarget(FRenderer, nullptr);
+    SDL_RenderClear(FRenderer);
+    FFrameKept = true;
     return true;
 }
 
@@ -100,8 +102,11 @@ std::string TOmegaScreen::RendererName() const
 
 void TOmegaScreen::BindFrame()
 {
-    if (FRenderer && SDL_GetRenderTarget(FRenderer) != FTarget)
-        SDL_SetRenderTarget(FRenderer, FTarget);
+    if (!FRenderer)
+        return;
+    SDL_Texture* frame = KeepFrames() ? FTarget : nullptr;
+    if (SDL_GetRenderTarget(FRenderer) != frame)
+        SDL_SetRenderTarget(FRenderer, frame);
 }
 
 void TOmegaScreen::Clear(uint8_t r, uint8_t g, uint8_t b)
@@ -109,8 +114,20 @@ void TOmegaScreen::Clear(uint8_t r, uint8_t g, uint8_t b)
     if (!FRenderer)
         return;
     BindFrame();
-    SDL_SetRenderDrawColor(FRenderer, r, g, b, 255);
+    if (KeepFrames()) {
+        SDL_SetRenderDrawColor(FRenderer, r, g, b, 255);
+        SDL_RenderClear(FRenderer);
+        return;
+    }
+    // Straight to the window: a clear covers the letterbox bars too, which stay black.
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
     SDL_RenderClear(FRenderer);
+    if (r != 0 || g != 0 || b != 0) {
+        const SDL_Rect picture{0, 0, Width, Height};
+        SDL_SetRenderDrawBlendMode(FRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(FRenderer, r, g, b, 255);
+        SDL_RenderFillRect(FRenderer, &picture);
+    }
 }
 
 void TOmegaScreen::BeginScene()
@@ -123,10 +140,15 @@ void TOmegaScreen::EndScene()
 {
     if (!FRenderer)
         return;
-    SDL_SetRenderTarget(FRenderer, nullptr);
-    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(FRenderer);   // the letterbox bars
-    SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
+    FFrameKept = KeepFrames();
+    if (FFrameKept) {
+        SDL_SetRenderTarget(FRenderer, nullptr);
+        SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(FRenderer);   // the letterbox bars
+        SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
+    } else if (SDL_GetRenderTarget(FRenderer) != nullptr) {
+        SDL_SetRenderTarget(FRenderer, nullptr);
+    }
     SDL_RenderPresent(FRenderer);
     ++FramesPresented;
 }
@@ -237,17 +259,25 @@ bool TOmegaScreen::SaveLastFrame(const std::string& path)
 {
     if (!FRenderer)
         return false;
-    SDL_Surface* surface = ReadTarget(FRenderer, FTarget, Width, Height);
-    if (!surface)
+    if (!FFrameKept) {
+        LastError = "the last frame went straight to the window and was not kept (SetKeepFrames)";
         return false;
+    }
+    SDL_Surface* surface = ReadTarget(FRenderer, FTarget, Width, Height);
+    if (!surface) {
+        LastError = std::string("cannot read the last frame: ") + SDL_GetError();
+        return false;
+    }
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok)
+        LastError = "cannot write " + path + ": " + IMG_GetError();
     SDL_FreeSurface(surface);
     return ok;
 }
 
 uint32_t TOmegaScreen::LastFramePixel(int x, int y)
 {
-    if (!FRenderer || x < 0 || y < 0 || x >= Width || y >= Height)
+    if (!FRenderer || !FFrameKept || x < 0 || y < 0 || x >= Width || y >= Height)
         return 0;
     SDL_Rect r{x, y, 1, 1};
     uint32_t pixel = 0;

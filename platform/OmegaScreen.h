@@ -68,9 +68,17 @@ public:
     void DrawQuad(SDL_Texture* texture, const TQuadVertex corners[4]);
     int MaxTextureSize() const;
 
-    // The frame presented last, as PNG (tests and tools look at it). Call between frames.
+    // Frames that can be read back (SaveLastFrame, LastFramePixel) are drawn
+    // into a texture and copied to the window. The software renderer always
+    // keeps them; an accelerated one draws straight to the window, which is
+    // cheaper, unless asked to keep them. Call between frames.
+    void SetKeepFrames(bool on) { FKeepFrames = on; }
+    bool KeepFrames() const { return FSoftware || FKeepFrames; }
+
+    // The frame presented last, as PNG (tests and tools look at it). Call
+    // between frames. False (LastError set) when that frame was not kept.
     bool SaveLastFrame(const std::string& path);
-    // The last presented frame's pixel at (x, y), 0xAARRGGBB (tests).
+    // The last presented frame's pixel at (x, y), 0xAARRGGBB (tests); 0 when it was not kept.
     uint32_t LastFramePixel(int x, int y);
     long long FramesPresented = 0;
 
@@ -89,4 +97,6 @@ private:
     int FBlendMode = 0;
     bool FLinear = false;
     bool FSoftware = false;
+    bool FKeepFrames = false;
+    bool FFrameKept = false;   // the last presented frame is in FTarget
 };
