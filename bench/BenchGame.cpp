@@ -101,5 +101,15 @@ std::vector<double> TBenchGame::TimeFrames(int n)
 
 bool TBenchGame::SaveFrame(const std::string& path)
 {
-    return FForm && FForm->OmegaScreen1.SaveLastFrame(path);
+    if (!FForm)
+        return false;
+    TOmegaScreen& screen = FForm->OmegaScreen1;
+    if (screen.KeepFrames())
+        return screen.SaveLastFrame(path);
+    // Frames go straight to the window here: keep one more, so that the
+    // measured frames did not pay for the copy.
+    screen.SetKeepFrames(true);
+    const bool ok = OneFrame() && screen.SaveLastFrame(path);
+    screen.SetKeepFrames(false);
+    return ok;
 }

@@ -22,6 +22,7 @@ public:
     bool Frames(int n);
     // Runs n frames and keeps the wall time each took, in milliseconds.
     std::vector<double> TimeFrames(int n);
+    // Writes the last frame as PNG; where frames are not kept it runs one more frame and keeps that.
     bool SaveFrame(const std::string& path);
 
     TManualClock Clock;

@@ -1,5 +1,5 @@
 // The game's benchmark: time to the first presented frame, and the cost of a
-// logo frame and a menu frame as a share of the 11.1 ms frame budget, on the
+// logo frame, a menu frame and race frames as a share of the 11.1 ms frame budget, on the
 // software renderer and (with a display) the OpenGL renderer. Each
 // measurement runs in a child process of its own, so that start-up is
 // measured from a fresh process and each renderer gets a fresh video system.
@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "FullRaceBench.h"
+#include "RaceFrame.h"
 #include "shell/Unit_pr.h"
 
 namespace {
@@ -50,12 +52,13 @@ void Report(const char* what, const TStats& s)
                 what, s.Median, s.Mean, s.Worst, 100.0 * s.Median / FrameBudgetMs, s.Count);
 }
 
-// The race frames: a level-1 race and the longest level the level table
-// reaches, each also with the rotated-tile cache off
-// (TOmegaImageList::SetRotationCacheEnabled(false)) for the naive comparison.
-void ReportRaceFrames(TBenchGame& /*game*/)
+// The race frames: the longest track's move, draw and present beside a naive
+// draw of the same sprites, then the race state's whole frame at level 1 and
+// at the longest level.
+void ReportRaceFrames(TBenchGame& game)
 {
-    std::printf("  race frame   not measured yet\n");
+    ReportRaceFrame(game, SaveDir);
+    ReportFullRaceFrames(game, SaveDir);
 }
 
 // ---- Children ----
