@@ -43,8 +43,9 @@ TEST(FullGame, FromTheMainMenuToTheHighScoreTable)
     ClickStartGame(game);
     ASSERT_EQ(game.State(), gsRace);
     EXPECT_EQ(Level, 1);
-    // A clear road: a ride straight up the middle would meet the traffic.
+    // A clear road: a ride straight up the middle would meet the traffic and the obstacles.
     f.FMaxEnemies = 0;
+    f.FPieceBonusChance = 0;   // and no obstacles on the pieces laid from here on
 
     // Level 1, ridden up the road with Up held until the finish.
     game.Frames(FramesToGo);
@@ -61,6 +62,7 @@ TEST(FullGame, FromTheMainMenuToTheHighScoreTable)
     EXPECT_EQ(Level, 2);
     EXPECT_EQ(f.FTrackLength, 70);
     f.FMaxEnemies = 0;
+    f.FPieceBonusChance = 0;   // and no obstacles on the pieces laid from here on
 
     // Level 2: a little riding, then the in-race menu's "yes".
     game.Frames(FramesToGo);
