@@ -229,6 +229,43 @@ TEST_F(ProjectilesTest, AHitOnAnOpponentExplodesAndCountsTheKillItMakes) {
     }
 }
 
+// Hit after hit on one 10-point car: the kill is counted at the hit that takes
+// it to 0 or past it, the wreck pays its reward once, and hits on the wreck
+// count nothing.
+TEST_F(ProjectilesTest, EveryDestroyedCarCountsOneKillWhateverHitsIt) {
+    struct Step { int Kind; int Health; bool Wrecked; int Kills; };
+    struct Case { const char* What; std::vector<Step> Steps; };
+    const Case cases[] = {
+        {"gun", {{0, 5, false, 0}, {0, 0, false, 1}, {0, 0, true, 1}, {0, 0, true, 1}}},
+        {"rifle", {{2, 7, false, 0}, {2, 4, false, 0}, {2, 1, false, 0}, {2, 1, true, 1},
+                   {2, 1, true, 1}}},
+        {"rocket, then the gun", {{3, 10, true, 1}, {0, 5, true, 1}, {0, 0, true, 1}}},
+        {"pellets", {{1, 7, false, 0}, {1, 4, false, 0}, {1, 1, false, 0}, {1, 1, true, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TEnemyCar& car = PlaceCar(5, 400, 200, 10);
+        car.CarriesBonus = false;   // a pickup of money would add to the score
+        Form->FKills = 0;
+        Score = 0;
+        int n = 0;
+        for (const Step& step : c.Steps) {
+            SCOPED_TRACE(++n);
+            TPlayerPula& p = PlayerShot(step.Kind, 400, 200);
+            p.DoMove(0);
+            EXPECT_TRUE(p.IsDead);
+            EXPECT_EQ(car.Health, step.Health);
+            EXPECT_EQ(car.Wrecked, step.Wrecked);
+            EXPECT_EQ(Form->FKills, step.Kills);
+        }
+        EXPECT_EQ(Score, car.Reward);
+        EXPECT_GT(Score, 0);
+        ClearRoad();
+        Form->FEnemySlotUsed.fill(false);
+        Form->FEnemyCount = 0;
+    }
+}
+
 TEST_F(ProjectilesTest, ARocketOverlappingTwoOpponentsHitsBoth) {
     PlaceCar(2, 400, 200, 10);
     PlaceCar(7, 410, 210, 10);

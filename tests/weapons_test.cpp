@@ -300,4 +300,48 @@ TEST(WeaponsInTheRace, CtrlFiresTheGunFromTheStartSignal) {
     }
 }
 
+// Riding through the traffic with the fire key held: rockets, their trails,
+// flashes and the opponents' fire come and go, and none of them piles up.
+TEST(WeaponsInTheRace, FiringThroughTheTrafficLeavesNothingBehind) {
+    TGameDriver game;
+    ASSERT_TRUE(game.Started());
+    TForm1& f = game.Form();
+    f.MainStartGameClick();
+    game.Frames(301);
+    ASSERT_TRUE(f.FPlayer->Racing);
+    f.FPlayer->Weapon = 3;   // the bazooka, for the big explosions and the trail
+    f.FPlayer->FireInterval = 120;
+    f.FPlayer->MuzzleAngle = 103.0;
+    f.FPlayer->WeaponTicks = 1000;
+    game.KeyDown(vk::Up);
+    game.KeyDown(vk::Control);
+    int most = 0, shotsSeen = 0, raceFrames = 0;
+    // Crashes and respawns included.
+    for (int frame = 0; frame < 1500 && (game.State() == gsRace || game.State() == gsCrash);
+         ++frame) {
+        if (game.State() == gsRace) ++raceFrames;
+        game.Frame();
+        most = std::max(most, game.CountSprites("playerpula") + game.CountSprites("enemypula") +
+                                  game.CountSprites("explose") + game.CountSprites("fire") +
+                                  game.CountSprites("smoke"));
+        shotsSeen = std::max(shotsSeen, game.CountSprites("playerpula"));
+        if (frame == 620) {
+            ASSERT_TRUE(game.SaveFrame(game.Dir() + "/traffic.png"));
+            if (const char* keep = std::getenv("KESTRUN_KEEP_FRAMES")) {
+                std::error_code ec;
+                std::filesystem::copy_file(game.Dir() + "/traffic.png",
+                                           std::string(keep) + "/traffic.png",
+                                           std::filesystem::copy_options::overwrite_existing, ec);
+            }
+        }
+    }
+    game.KeyUp(vk::Control);
+    game.KeyUp(vk::Up);
+    EXPECT_GE(shotsSeen, 1);
+    EXPECT_GT(raceFrames, 600);
+    // Exhaust and trails keep some twenty puffs alive; a leak would pile up
+    // hundreds over the ride.
+    EXPECT_LT(most, 60);
+}
+
 } // namespace
