@@ -8,9 +8,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <list>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/OmegaScreen.h"
 #include "platform/Text.h"
@@ -164,25 +165,97 @@ TTF_Font* SharedFace(const std::string& face, int size, bool bold)
 
 // ---- TOmegaFont ----
 
+// Texts are rendered whole (kerning as the face gives it) and kept side by
+// side in one atlas texture, so that a frame's texts draw from one texture:
+// on accelerated renderers each change of texture between draws costs more
+// than the draw itself. A text too big for the atlas gets a texture of its own.
 struct TOmegaFont::TImpl {
     struct TEntry {
-        std::string Text;
-        TTF_Font* Font = nullptr;
-        SDL_Texture* Texture = nullptr;
-        int W = 0, H = 0;
+        SDL_Texture* Texture = nullptr;   // the atlas, or the text's own
+        SDL_Rect Source{0, 0, 0, 0};
+        bool Own = false;
+        unsigned long long LastUse = 0;
     };
-    // The texts drawn lately, most recent first: the same texts every frame cost no rendering.
-    std::list<TEntry> Recent;
-    static constexpr size_t Capacity = 48;
+    using TKey = std::pair<TTF_Font*, std::string>;
+    std::map<TKey, TEntry> Texts;
+    // The texts that have their own texture: at most this many, least recently drawn go first.
+    static constexpr size_t OwnCapacity = 16;
+    static constexpr int AtlasW0 = 1024, AtlasH0 = 512;
+    static constexpr int Gap = 2;   // transparent pixels between texts: scaled draws do not bleed
     SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Atlas = nullptr;
+    int AtlasW = 0, AtlasH = 0;
+    int ShelfX = 0, ShelfY = 0, ShelfH = 0;   // where the next text goes
+    unsigned long long Clock = 0;
 
     ~TImpl() { Flush(); }
     void Flush()
     {
-        for (TEntry& e : Recent)
-            if (e.Texture)
+        for (auto& [key, e] : Texts)
+            if (e.Own && e.Texture)
                 SDL_DestroyTexture(e.Texture);
-        Recent.clear();
+        Texts.clear();
+        if (Atlas)
+            SDL_DestroyTexture(Atlas);
+        Atlas = nullptr;
+        ShelfX = ShelfY = ShelfH = 0;
+    }
+    // Forgets the atlas's texts and starts filling it again from the top.
+    void RestartAtlas()
+    {
+        for (auto it = Texts.begin(); it != Texts.end();)
+            it = it->second.Own ? std::next(it) : Texts.erase(it);
+        ShelfX = ShelfY = ShelfH = 0;
+    }
+    bool MakeAtlas()
+    {
+        SDL_RendererInfo info;
+        int w = AtlasW0, h = AtlasH0;
+        if (SDL_GetRendererInfo(Renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+            w = std::min(w, info.max_texture_width);
+            h = std::min(h, info.max_texture_height);
+        }
+        Atlas = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!Atlas)
+            return false;
+        AtlasW = w;
+        AtlasH = h;
+        const std::vector<uint32_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        SDL_UpdateTexture(Atlas, nullptr, clear.data(), w * 4);
+        SDL_SetTextureBlendMode(Atlas, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    // A place for a w x h text in the atlas; false when it is too big for it.
+    bool Place(int w, int h, SDL_Rect& at)
+    {
+        if (w + Gap > AtlasW || h + Gap > AtlasH)
+            return false;
+        if (ShelfX + w + Gap > AtlasW) {   // on to the next shelf
+            ShelfY += ShelfH;
+            ShelfX = ShelfH = 0;
+        }
+        if (ShelfY + h + Gap > AtlasH) {   // full: start again with the texts drawn from now on
+            RestartAtlas();
+        }
+        at = SDL_Rect{ShelfX, ShelfY, w, h};
+        ShelfX += w + Gap;
+        ShelfH = std::max(ShelfH, h + Gap);
+        return true;
+    }
+    void TrimOwn()
+    {
+        size_t own = 0;
+        for (const auto& [key, e] : Texts)
+            own += e.Own ? 1 : 0;
+        while (own > OwnCapacity) {
+            auto oldest = Texts.end();
+            for (auto it = Texts.begin(); it != Texts.end(); ++it)
+                if (it->second.Own && (oldest == Texts.end() || it->second.LastUse < oldest->second.LastUse))
+                    oldest = it;
+            SDL_DestroyTexture(oldest->second.Texture);
+            Texts.erase(oldest);
+            --own;
+        }
     }
     TEntry* Get(SDL_Renderer* renderer, TTF_Font* font, const std::string& text)
     {
@@ -190,27 +263,42 @@ struct TOmegaFont::TImpl {
             Flush();
             Renderer = renderer;
         }
-        for (auto it = Recent.begin(); it != Recent.end(); ++it)
-            if (it->Font == font && it->Text == text) {
-                Recent.splice(Recent.begin(), Recent, it);
-                return &Recent.front();
-            }
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        TKey key{font, text};
+        if (auto it = Texts.find(key); it != Texts.end()) {
+            it->second.LastUse = ++Clock;
+            return &it->second;
+        }
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered)
+            return nullptr;
+        SDL_Surface* surface = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                                   ? rendered
+                                   : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (surface != rendered)
+            SDL_FreeSurface(rendered);
         if (!surface)
             return nullptr;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        TEntry entry{text, font, texture, surface->w, surface->h};
-        SDL_FreeSurface(surface);
-        if (!texture)
-            return nullptr;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        Recent.push_front(entry);
-        while (Recent.size() > Capacity) {
-            if (Recent.back().Texture)
-                SDL_DestroyTexture(Recent.back().Texture);
-            Recent.pop_back();
+        TEntry entry;
+        entry.LastUse = ++Clock;
+        SDL_Rect at;
+        if ((Atlas || MakeAtlas()) && Place(surface->w, surface->h, at) &&
+            SDL_UpdateTexture(Atlas, &at, surface->pixels, surface->pitch) == 0) {
+            entry.Texture = Atlas;
+            entry.Source = at;
+        } else {
+            entry.Texture = SDL_CreateTextureFromSurface(renderer, surface);
+            entry.Source = SDL_Rect{0, 0, surface->w, surface->h};
+            entry.Own = true;
+            if (entry.Texture)
+                SDL_SetTextureBlendMode(entry.Texture, SDL_BLENDMODE_BLEND);
         }
-        return &Recent.front();
+        SDL_FreeSurface(surface);
+        if (!entry.Texture)
+            return nullptr;
+        TEntry* result = &(Texts[std::move(key)] = entry);
+        if (entry.Own)
+            TrimOwn();   // the newest stays
+        return result;
     }
 };
 
@@ -253,8 +341,8 @@ void TOmegaFont::TextOut(int x, int y, const std::string& text)
     SDL_SetTextureAlphaMod(e->Texture, static_cast<Uint8>(std::clamp(Alpha, 0, 255)));
     Screen.BindFrame();
     Screen.PrepareTexture(e->Texture);
-    const SDL_Rect dst{x, y, e->W, e->H};
-    SDL_RenderCopy(renderer, e->Texture, nullptr, &dst);
+    const SDL_Rect dst{x, y, e->Source.w, e->Source.h};
+    SDL_RenderCopy(renderer, e->Texture, &e->Source, &dst);
 }
 
 int TOmegaFont::TextWidth(const std::string& text)

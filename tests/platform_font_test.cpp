@@ -114,3 +114,64 @@ TEST(ScreenFont, MeasuresAndDrawsText)
     EXPECT_GT(red, 100);
     EXPECT_EQ(h.Screen.LastFramePixel(99, 99), 0xFF000000u);
 }
+
+namespace {
+
+// The pixels of a w x h box of the last frame.
+std::vector<uint32_t> Box(TOmegaScreen& screen, int x0, int y0, int w, int h)
+{
+    std::vector<uint32_t> px;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            px.push_back(screen.LastFramePixel(x, y));
+    return px;
+}
+
+} // namespace
+
+// The kept texts share one texture: a text drawn again after hundreds of
+// others have come and gone, a text wider than that texture and one text in
+// two colours in the same frame all look as a text drawn first does.
+TEST(ScreenFont, KeptTextsDrawAsFreshOnesAfterManyOthers)
+{
+    TPlatformHarness h;
+    ASSERT_TRUE(h.ScreenOk);
+    TOmegaFont font(h.Screen);
+    font.Set("Arial", 30, true, 255, 255, 0);
+    const int w = font.TextWidth("12340"), th = font.TextHeight("12340");
+    auto frame = [&](auto draw) {
+        h.Screen.Clear();
+        h.Screen.BeginScene();
+        draw();
+        h.Screen.EndScene();
+    };
+    frame([&] { font.TextOut(100, 100, "12340"); });
+    const std::vector<uint32_t> first = Box(h.Screen, 100, 100, w, th);
+    ASSERT_GT(std::count(first.begin(), first.end(), 0xFFFFFF00u), 50);
+
+    // Far more texts than one texture holds, a frame of twenty at a time.
+    for (int n = 0; n < 1200; n += 20)
+        frame([&] {
+            for (int i = n; i < n + 20; ++i)
+                font.TextOut(10 * (i % 50), 300, "Очки " + std::to_string(100000 + i));
+        });
+    const std::string wide(120, 'W');
+    frame([&] {
+        font.TextOut(100, 100, "12340");
+        font.SetColor(0, 255, 255);
+        font.TextOut(100, 200, "12340");
+        font.TextOut(0, 400, wide);
+        font.SetColor(255, 255, 0);
+    });
+    EXPECT_EQ(Box(h.Screen, 100, 100, w, th), first);
+    // Nothing of the texts kept beside it shows around it.
+    for (uint32_t p : Box(h.Screen, 100 - 3, 100 - 3, w + 6, 3))
+        EXPECT_EQ(p, 0xFF000000u);
+    const std::vector<uint32_t> cyan = Box(h.Screen, 100, 200, w, th);
+    ASSERT_EQ(cyan.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)   // the same coverage (green) in the other colour
+        EXPECT_EQ(cyan[i] & 0x0000FF00u, first[i] & 0x0000FF00u) << i;
+    EXPECT_GT(font.TextWidth(wide), 1024);
+    const std::vector<uint32_t> row = Box(h.Screen, 0, 400, 800, th);
+    EXPECT_GT(std::count(row.begin(), row.end(), 0xFF00FFFFu), 500);
+}
