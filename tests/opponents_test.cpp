@@ -270,7 +270,7 @@ TEST_F(OpponentsTest, RemoveFreesTheSlotTheLineAndEverySprite) {
     EXPECT_TRUE(Form->FEnemySlotUsed[7]);
     EXPECT_EQ(Form->FEnemyLines->LineCount[1], 0);
     for (TSprite* s : attached) EXPECT_TRUE(s->IsDead) << s->Name;
-    // A second removal (the race left the same frame) must not count it twice.
+    // Removing it again counts nothing.
     police.Remove();
     EXPECT_EQ(Form->FEnemyCount, 1);
 
