@@ -91,9 +91,11 @@ int ChildFrames()
         std::printf("  the game does not start: %s\n", game.Error.c_str());
         return 1;
     }
-    std::printf("renderer %s (video %s)%s\n", game.Form().OmegaScreen1.RendererName().c_str(),
+    const TOmegaScreen& screen = game.Form().OmegaScreen1;
+    std::printf("renderer %s (video %s)%s, %s\n", screen.RendererName().c_str(),
                 std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default",
-                game.Form().OmegaScreen1.Software() ? ", rotated tiles cached" : "");
+                screen.Software() ? ", rotated tiles cached" : "",
+                screen.KeepFrames() ? "frames kept in a texture" : "frames straight to the window");
 
     // The logo, faded in (its frames 115 to 385).
     game.Frames(120);
