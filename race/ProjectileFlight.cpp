@@ -5,6 +5,17 @@
 #include "race/TSmoke.h"
 #include "shell/Unit_pr.h"
 
+void LaunchProjectile(TSprite& s, double X, double Y, double Heading) {
+    const double W = s.Width, H = s.Height;
+    s.X = static_cast<float>(X - W / 2);
+    s.Y = static_cast<float>(Y - H / 2);
+    s.PatternIndex = 0;
+    s.Visible = true;
+    s.OriginX = s.OriginY = 0.5f;
+    s.Angle = static_cast<float>(Heading - 90);
+    s.Alpha = 255;
+}
+
 void FlyProjectile(TSprite& s, double Speed, double Heading) {
     s.X = static_cast<float>(s.X + Speed * CosDeg(Heading));
     s.Y = static_cast<float>(s.Y + Speed * SinDeg(Heading));

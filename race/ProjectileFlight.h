@@ -4,6 +4,9 @@
 
 class TSprite;
 
+// Centres the sprite's picture on X, Y, pointed along Heading, fully opaque.
+void LaunchProjectile(TSprite& s, double X, double Y, double Heading);
+
 // X, then Y, along Heading (degrees) by Speed px.
 void FlyProjectile(TSprite& s, double Speed, double Heading);
 // A rocket speeds up by 0.05 px a frame and leaves a puff every 3rd update.

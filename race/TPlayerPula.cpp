@@ -38,14 +38,7 @@ TPlayerPula::TPlayerPula(TOmegaSprite& engine, double X, double Y, int Kind, dou
         Speed = k.Speed;
         Damage = k.Damage;
     }
-    const double W = Width, H = Height;
-    this->X = static_cast<float>(X - W / 2);
-    this->Y = static_cast<float>(Y - H / 2);
-    PatternIndex = 0;
-    Visible = true;
-    OriginX = OriginY = 0.5f;
-    Angle = static_cast<float>(Heading - 90);
-    Alpha = 255;
+    LaunchProjectile(*this, X, Y, Heading);
     Name = "playerpula";
     Z = 500;
     // A kind no weapon fires would stand on the screen for good.
