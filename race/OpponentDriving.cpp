@@ -97,18 +97,7 @@ void TEnemyCar::DoMove(double) {
     }
     Skidding = false;
 
-    const int tw = Image ? Image->TileWidth : 0, th = Image ? Image->TileHeight : 0;
-    const float ax = static_cast<float>(X + tw / 2), ay = static_cast<float>(Y + th / 2 - 5);
-    if (HeadingArrow) {
-        HeadingArrow->X = ax;
-        HeadingArrow->Y = ay;
-        HeadingArrow->Angle = static_cast<float>(Heading);
-    }
-    if (DirectionArrow) {
-        DirectionArrow->X = ax;
-        DirectionArrow->Y = ay;
-        DirectionArrow->Angle = static_cast<float>(Direction);
-    }
+    PlaceArrows();
 
     UpdateCorners();
     UpdateSensors();

@@ -117,6 +117,23 @@ void TCar::LoadVehicleType() {
 double TCar::PivotX() const { return X + Width / 2.0; }
 double TCar::PivotY() const { return Y + static_cast<double>(Height) * OriginY; }
 
+void TCar::PlaceArrows() {
+    const int T = Image ? Image->TileWidth : 0;
+    const int U = Image ? Image->TileHeight : 0;
+    const float ax = static_cast<float>(X + T / 2);
+    const float ay = static_cast<float>(Y + U / 2 - 5);
+    if (HeadingArrow) {
+        HeadingArrow->X = ax;
+        HeadingArrow->Y = ay;
+        HeadingArrow->Angle = static_cast<float>(Heading);
+    }
+    if (DirectionArrow) {
+        DirectionArrow->X = ax;
+        DirectionArrow->Y = ay;
+        DirectionArrow->Angle = static_cast<float>(Direction);
+    }
+}
+
 void TCar::UpdateCorners() {
     const double A = Angle;
     const double px = PivotX(), py = PivotY();

@@ -23,6 +23,8 @@ public:
 
     void LoadVehicleType();
     void UpdateCorners();
+    // Keeps the heading and direction arrows over the picture's middle.
+    void PlaceArrows();
     void Accelerate();
     void Brake();
     void TurnLeft();
