@@ -102,6 +102,8 @@
     void ApplyVolumeStep();
     // The music as it was on entering: started or stopped again where a toggle changed it.
     void RestoreSavedMusic();
+    // Puts back the values the options screen was entered with.
+    void RestoreSavedOptions();
     TOmegaScrollBar* FVolumeBar = nullptr;
     int SavedVolume = 0;
     bool SavedMusicOn = true, SavedFullScreen = false;

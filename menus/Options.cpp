@@ -89,6 +89,16 @@ void TForm1::RestoreSavedMusic()
     }
 }
 
+void TForm1::RestoreSavedOptions()
+{
+    FullScreenOption = FullScreenApplied;
+    VolumeStep = SavedVolume;
+    RestoreSavedMusic();
+    MusicOn = SavedMusicOn;
+    FullScreenApplied = SavedFullScreen;
+    AddInfo = SavedAddInfo;
+}
+
 void TForm1::OptionsFrame()
 {
     // 1., 2. Only this frame applies the volume: it stays after the screen is left.
@@ -107,12 +117,7 @@ void TForm1::OptionsFrame()
         PlayCheck2();
         KeysReleased[vk::Escape] = false;
         LeaveState(gsOptions);
-        FullScreenOption = FullScreenApplied;
-        VolumeStep = SavedVolume;
-        RestoreSavedMusic();
-        MusicOn = SavedMusicOn;
-        FullScreenApplied = SavedFullScreen;
-        AddInfo = SavedAddInfo;
+        RestoreSavedOptions();
         EnterState(gsMainMenu);
         return;
     }
@@ -142,12 +147,7 @@ void TForm1::OptionsCancelClick()
     LeaveState(gsOptions);
     PlayCheck();
     EnterState(gsMainMenu);
-    FullScreenOption = FullScreenApplied;
-    VolumeStep = SavedVolume;
-    RestoreSavedMusic();
-    MusicOn = SavedMusicOn;
-    FullScreenApplied = SavedFullScreen;
-    AddInfo = SavedAddInfo;
+    RestoreSavedOptions();
 }
 
 void TForm1::OptionsApplyClick()
