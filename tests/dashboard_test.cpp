@@ -17,22 +17,9 @@ template <class T> T* Find(TGameDriver& game, const char* name)
     return dynamic_cast<T*>(game.FindSprite(name));
 }
 
-class DashboardTest : public ::testing::Test {
+class DashboardTest : public NewRaceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(game.Started());
-        StartNewGame(game);
-        ASSERT_EQ(game.State(), gsRace);
-    }
-    TForm1& f() { return game.Form(); }
-    void SetTimeLeft(int min, int sec, int hundredths)
-    {
-        f().FTimeLeftMin = min;
-        f().FTimeLeftSec = sec;
-        f().FTimeLeftHundredths = hundredths;
-    }
-    TGameDriver game;
+    void SetTimeLeft(int min, int sec, int hundredths) { race_session::SetTimeLeft(f(), min, sec, hundredths); }
 };
 
 } // namespace

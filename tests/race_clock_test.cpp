@@ -12,21 +12,6 @@ using namespace race_session;
 
 namespace {
 
-int CountPlayed(const TGameDriver& game, const std::string& name)
-{
-    int n = 0;
-    for (const std::string& s : game.PlayLog())
-        if (s == name) ++n;
-    return n;
-}
-
-void SetTimeLeft(TForm1& f, int min, int sec, int hundredths)
-{
-    f.FTimeLeftMin = min;
-    f.FTimeLeftSec = sec;
-    f.FTimeLeftHundredths = hundredths;
-}
-
 std::string TimeLeft(const TForm1& f)
 {
     char s[16];
@@ -34,17 +19,7 @@ std::string TimeLeft(const TForm1& f)
     return s;
 }
 
-class RaceClockTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(game.Started());
-        StartNewGame(game);
-        ASSERT_EQ(game.State(), gsRace);
-    }
-    TForm1& f() { return game.Form(); }
-    TGameDriver game;
-};
+class RaceClockTest : public NewRaceTest {};
 
 } // namespace
 

@@ -19,14 +19,6 @@ using namespace race_session;
 
 namespace {
 
-int CountPlayed(const TGameDriver& game, const std::string& name)
-{
-    int n = 0;
-    for (const std::string& s : game.PlayLog())
-        if (s == name) ++n;
-    return n;
-}
-
 std::vector<TWords*> Captions(TGameDriver& game)
 {
     std::vector<TWords*> out;
@@ -35,20 +27,7 @@ std::vector<TWords*> Captions(TGameDriver& game)
     return out;
 }
 
-// A race whose countdown is over: the bike is racing and the clock runs.
-class RacingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(game.Started());
-        StartNewGame(game);
-        ASSERT_EQ(game.State(), gsRace);
-        game.Frames(FramesToGo);
-        ASSERT_TRUE(Bike(game).Racing);
-    }
-    TForm1& f() { return game.Form(); }
-    TGameDriver game;
-};
+class RacingTest : public RacingRaceTest {};
 
 } // namespace
 

@@ -18,14 +18,6 @@ using namespace race_session;
 
 namespace {
 
-int CountPlayed(const TGameDriver& game, const std::string& name)
-{
-    int n = 0;
-    for (const std::string& s : game.PlayLog())
-        if (s == name) ++n;
-    return n;
-}
-
 TFuelLamp* Lamp(TGameDriver& game) { return dynamic_cast<TFuelLamp*>(game.FindSprite("fuellamp")); }
 
 // Button positions of the race overlays (top-left corners) and a point inside each.
@@ -34,18 +26,8 @@ constexpr TSpot ExitNo{404 + 10, 339 + 10}, ExitYes{252 + 10, 339 + 10};
 constexpr TSpot RaceOverNext{349 + 10, 356 + 10}, YourScoreNext{343 + 10, 349 + 10};
 constexpr TSpot SendNo{404 + 10, 339 + 10}, SendYes{252 + 10, 339 + 10};
 
-// A race whose countdown is over: the bike is racing and the clock runs.
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public RacingRaceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(game.Started());
-        StartNewGame(game);
-        ASSERT_EQ(game.State(), gsRace);
-        game.Frames(FramesToGo);
-        ASSERT_TRUE(Bike(game).Racing);
-    }
-    TForm1& f() { return game.Form(); }
     // Crosses the finish line and waits out the 150 frames.
     void FinishRace()
     {
@@ -56,13 +38,10 @@ protected:
     // Time's up now, from the race.
     void RunOutOfTime()
     {
-        f().FTimeLeftMin = 0;
-        f().FTimeLeftSec = 0;
-        f().FTimeLeftHundredths = 0;
+        SetTimeLeft(f(), 0, 0, 0);
         f().RaceTimerTimer();
         ASSERT_EQ(game.State(), gsTimesUp);
     }
-    TGameDriver game;
 };
 
 } // namespace

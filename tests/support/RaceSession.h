@@ -1,6 +1,9 @@
 #pragma once
 // Helpers for tests that drive a race: a started game taken straight to the
-// main menu, the start of a new game, and the race's own objects.
+// main menu, the start of a new game, the race's own objects, and fixtures
+// holding a new race before or after its countdown.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "race/FinishLine.h"
@@ -49,5 +52,46 @@ inline void MoveFinishLineOntoBike(TGameDriver& game)
     line->X = bike.X + bike.Width / 2 - line->Width / 2;
     line->Y = bike.Y + bike.Height / 2 - line->Height / 2;
 }
+
+// How often the named sound has been played since the log was last cleared.
+inline int CountPlayed(const TGameDriver& game, const std::string& name)
+{
+    int n = 0;
+    for (const std::string& s : game.PlayLog())
+        if (s == name) ++n;
+    return n;
+}
+
+inline void SetTimeLeft(TForm1& f, int min, int sec, int hundredths)
+{
+    f.FTimeLeftMin = min;
+    f.FTimeLeftSec = sec;
+    f.FTimeLeftHundredths = hundredths;
+}
+
+// A new game's first race, its first frame not yet run.
+class NewRaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.Started());
+        StartNewGame(game);
+        ASSERT_EQ(game.State(), gsRace);
+    }
+    TForm1& f() { return game.Form(); }
+    TGameDriver game;
+};
+
+// A race whose countdown is over: the bike is racing and the clock runs.
+class RacingRaceTest : public NewRaceTest {
+protected:
+    void SetUp() override
+    {
+        NewRaceTest::SetUp();
+        if (HasFatalFailure()) return;
+        game.Frames(FramesToGo);
+        ASSERT_TRUE(Bike(game).Racing);
+    }
+};
 
 } // namespace race_session
