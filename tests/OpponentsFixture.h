@@ -21,12 +21,8 @@ protected:
     void SetUp() override {
         RaceObjectsTest::SetUp();
         if (HasFatalFailure()) return;
+        LayStraightRoad();
         TForm1& f = *Form;
-        f.FWaypointCount = 12;
-        for (int k = 1; k <= f.FWaypointCount; ++k) f.FWaypoints[k] = TWaypoint{400, 600.0 - 300 * k, 0};
-        f.FEnemyLines = new TEnemyLines(Engine(), 400, 0);
-        f.FEnemyCount = 0;
-        f.FEnemySlotUsed.fill(false);
         f.FCarSubtypeRange = 5;
         f.FArmedSubtypeRange = 5;
         f.FCarVariantRange = 4;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Random.h"
+#include "race/TEnemyLines.h"
 #include "race/TPlayer.h"
 #include "race/Track.h"
 #include "race/VehicleTypes.h"
@@ -41,6 +42,17 @@ protected:
     TPlayer& MakeBike(double x = 396, double y = 460) {
         Form->FPlayer = new TPlayer(Engine(), x, y, "player", -90);
         return *Form->FPlayer;
+    }
+
+    // A straight one-lane road up the screen, a waypoint every 300 px, the
+    // spawn lines on it and no opponents yet.
+    void LayStraightRoad() {
+        TForm1& f = *Form;
+        f.FWaypointCount = 12;
+        for (int k = 1; k <= f.FWaypointCount; ++k) f.FWaypoints[k] = TWaypoint{400, 600.0 - 300 * k, 0};
+        f.FEnemyLines = new TEnemyLines(Engine(), 400, 0);
+        f.FEnemyCount = 0;
+        f.FEnemySlotUsed.fill(false);
     }
 
     template <class T>

@@ -29,13 +29,8 @@ protected:
     void SetUp() override {
         RaceObjectsTest::SetUp();
         if (HasFatalFailure()) return;
+        LayStraightRoad();
         TForm1& f = *Form;
-        // A straight one-lane road up the screen, a waypoint every 300 px.
-        f.FWaypointCount = 12;
-        for (int k = 1; k <= f.FWaypointCount; ++k) f.FWaypoints[k] = TWaypoint{400, 600.0 - 300 * k, 0};
-        f.FEnemyLines = new TEnemyLines(Engine(), 400, 0);
-        f.FEnemyCount = 0;
-        f.FEnemySlotUsed.fill(false);
         f.FSpawnTimer = 0;
         f.FSpawnInterval = 200;
         f.FMaxEnemies = 3;
