@@ -22,6 +22,32 @@ void PlaceEffect(TSprite& s, const char* picture, double X, double Y) {
     s.Visible = true;
 }
 
+// A smoke puff of the named picture and name: a grey of greyBase + Random(greyRange), upright.
+void PlacePuff(TSprite& s, const char* name, double X, double Y, int z, int greyBase, int greyRange,
+               float scale) {
+    PlaceEffect(s, name, X, Y);
+    s.Name = name;
+    s.Z = z;
+    s.Alpha = 200;
+    const int g = greyBase + Random(greyRange);
+    s.Red = s.Green = s.Blue = g;
+    s.ScaleX = s.ScaleY = scale;
+    s.OriginX = s.OriginY = 0.5f;
+    s.Angle = 0;
+}
+
+// The frames one by one, a step every period updates; gone after lastFrame.
+void PlayFramesOnce(TSprite& s, int& AnimTicks, int period, int lastFrame) {
+    if (AnimTicks % period == 0) {
+        if (s.PatternIndex == lastFrame)
+            s.Dead();
+        else
+            s.PatternIndex += 1;
+        AnimTicks = 1;
+    }
+    AnimTicks += 1;
+}
+
 // Smoke keeps 30 % of the world's movement and wanders sideways by Random(jitter) - 1.5.
 void DriftSmoke(TSprite& s, int jitter) {
     const TPlayer* p = Form1->FPlayer;
@@ -92,29 +118,12 @@ TExplose::TExplose(TOmegaSprite& engine, double X, double Y, int Kind) : TSprite
     AnimTicks = 1;
 }
 
-void TExplose::DoMove(double) {
-    if (AnimTicks % 3 == 0) {
-        if (PatternIndex == LastFrame)
-            Dead();
-        else
-            PatternIndex += 1;
-        AnimTicks = 1;
-    }
-    AnimTicks += 1;
-}
+void TExplose::DoMove(double) { PlayFramesOnce(*this, AnimTicks, 3, LastFrame); }
 
 // ---- TSmoke ----
 
 TSmoke::TSmoke(TOmegaSprite& engine, double X, double Y) : TSprite(engine) {
-    PlaceEffect(*this, "smoke", X, Y);
-    Name = "smoke";
-    Z = 49;
-    Alpha = 200;
-    const int g = 150 + Random(100);
-    Red = Green = Blue = g;
-    ScaleX = ScaleY = 0.4f;
-    OriginX = OriginY = 0.5f;
-    Angle = 0;
+    PlacePuff(*this, "smoke", X, Y, 49, 150, 100, 0.4f);
     AnimTicks = 1;
 }
 
@@ -140,29 +149,12 @@ TFire::TFire(TOmegaSprite& engine, double X, double Y, int Kind, double Angle)
     AnimTicks = 1;
 }
 
-void TFire::DoMove(double) {
-    if (AnimTicks % 5 == 0) {
-        if (PatternIndex == 2)
-            Dead();
-        else
-            PatternIndex += 1;
-        AnimTicks = 1;
-    }
-    AnimTicks += 1;
-}
+void TFire::DoMove(double) { PlayFramesOnce(*this, AnimTicks, 5, 2); }
 
 // ---- TFireSmoke ----
 
 TFireSmoke::TFireSmoke(TOmegaSprite& engine, double X, double Y) : TSprite(engine) {
-    PlaceEffect(*this, "firesmoke", X, Y);
-    Name = "firesmoke";
-    Z = 52;
-    Alpha = 200;
-    const int g = 180 + Random(70);
-    Red = Green = Blue = g;
-    ScaleX = ScaleY = 0.5f;
-    OriginX = OriginY = 0.5f;
-    Angle = 0;
+    PlacePuff(*this, "firesmoke", X, Y, 52, 180, 70, 0.5f);
     AnimTicks = 1;
 }
 
