@@ -28,16 +28,33 @@ void TakeRacePicture(TSprite& s, const std::string& name)
     s.PatternIndex = 0;
 }
 
+// The picture of `name` with its top-left corner at (x, y), on layer z.
+void PlaceRacePicture(TSprite& s, const std::string& name, double x, double y, int z)
+{
+    TakeRacePicture(s, name);
+    s.X = static_cast<float>(x);
+    s.Y = static_cast<float>(y);
+    s.Z = z;
+}
+
+// The picture of `name` centred on (x, y) and turning about its middle, on layer z.
+void CentreRacePicture(TSprite& s, const std::string& name, double x, double y, int z)
+{
+    TakeRacePicture(s, name);
+    s.X = static_cast<float>(x - s.Width / 2);
+    s.Y = static_cast<float>(y - s.Height / 2);
+    s.OriginX = 0.5f;
+    s.OriginY = 0.5f;
+    s.Z = z;
+}
+
 } // namespace
 
 // ---- Static faces ----
 
 TPanel::TPanel(TOmegaSprite& engine, double x, double y, int kind) : TSprite(engine), Kind(kind)
 {
-    TakeRacePicture(*this, kind == 0 ? "speeder" : "speeder_under");
-    X = static_cast<float>(x);
-    Y = static_cast<float>(y);
-    Z = kind == 0 ? 480 : 478;
+    PlaceRacePicture(*this, kind == 0 ? "speeder" : "speeder_under", x, y, kind == 0 ? 480 : 478);
 }
 
 void TPanel::DoMove(double) {}
@@ -46,10 +63,7 @@ void TPanel::DoMove(double) {}
 
 TBar::TBar(TOmegaSprite& engine, double x, double y) : TSprite(engine)
 {
-    TakeRacePicture(*this, "healthbar");
-    X = static_cast<float>(x);
-    Y = static_cast<float>(y);
-    Z = 479;
+    PlaceRacePicture(*this, "healthbar", x, y, 479);
     FullWidth = Width - 1;
 }
 
@@ -62,10 +76,7 @@ void TBar::DoMove(double)
 
 TFuelBar::TFuelBar(TOmegaSprite& engine, double x, double y) : TSprite(engine)
 {
-    TakeRacePicture(*this, "fuelbar");
-    X = static_cast<float>(x);
-    Y = static_cast<float>(y);
-    Z = 479;
+    PlaceRacePicture(*this, "fuelbar", x, y, 479);
     FullWidth = Width - 1;
 }
 
@@ -114,12 +125,7 @@ void TSpeedArrow::DoMove(double)
 
 TRadarArrow::TRadarArrow(TOmegaSprite& engine, double x, double y) : TSprite(engine)
 {
-    TakeRacePicture(*this, "backlight");
-    X = static_cast<float>(x - Width / 2);
-    Y = static_cast<float>(y - Height / 2);
-    OriginX = 0.5f;
-    OriginY = 0.5f;
-    Z = 510;
+    CentreRacePicture(*this, "backlight", x, y, 510);
 }
 
 void TRadarArrow::DoMove(double)
@@ -131,12 +137,7 @@ void TRadarArrow::DoMove(double)
 
 TFuelLamp::TFuelLamp(TOmegaSprite& engine, double x, double y) : TSprite(engine)
 {
-    TakeRacePicture(*this, "fuellamp");
-    X = static_cast<float>(x - Width / 2);
-    Y = static_cast<float>(y - Height / 2);
-    OriginX = 0.5f;
-    OriginY = 0.5f;
-    Z = 510;
+    CentreRacePicture(*this, "fuellamp", x, y, 510);
     Visible = false;
 }
 
@@ -158,10 +159,7 @@ void TFuelLamp::DoMove(double)
 
 TPanelWeapones::TPanelWeapones(TOmegaSprite& engine, double x, double y) : TSprite(engine)
 {
-    TakeRacePicture(*this, "panelweapones");
-    X = static_cast<float>(x);
-    Y = static_cast<float>(y);
-    Z = 510;
+    PlaceRacePicture(*this, "panelweapones", x, y, 510);
     if (const TPlayer* bike = Form1->FPlayer) PatternIndex = bike->Weapon;
 }
 
@@ -172,10 +170,7 @@ void TPanelWeapones::DoMove(double)
 
 TPanelShield::TPanelShield(TOmegaSprite& engine, double x, double y) : TSprite(engine)
 {
-    TakeRacePicture(*this, "panelshield");
-    X = static_cast<float>(x);
-    Y = static_cast<float>(y);
-    Z = 505;
+    PlaceRacePicture(*this, "panelshield", x, y, 505);
 }
 
 void TPanelShield::DoMove(double)
