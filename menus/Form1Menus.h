@@ -42,6 +42,8 @@
     void EditClick();
     // The text field's caret blink, once per frame (CaretTicks).
     void CaretBlink();
+    // A released Escape leaves `from` for `to` with the back click; true if it did.
+    bool EscapeBack(int from, int to);
 
     // Where a menu frame runs the sprite engine's move pass.
     enum TMovePass { mpBeforeDraw, mpAfterDraw, mpAfterGUI };

@@ -82,13 +82,7 @@ void TForm1::EnterHighScores()
 
 void TForm1::HighScoresFrame()
 {
-    if (KeysReleased[vk::Escape]) {
-        PlayCheck2();
-        KeysReleased[vk::Escape] = false;
-        LeaveState(gsHighScores);
-        EnterState(gsMainMenu);
-        return;
-    }
+    if (EscapeBack(gsHighScores, gsMainMenu)) return;
     TMenuFrameStyle style;
     style.Background = "undermenu";
     style.Tile = 0;
@@ -142,13 +136,7 @@ void TForm1::EnterClearHighScores()
 
 void TForm1::ClearHighScoresFrame()
 {
-    if (KeysReleased[vk::Escape]) {
-        PlayCheck2();
-        KeysReleased[vk::Escape] = false;
-        LeaveState(gsClearHighScores);
-        EnterState(gsHighScores);
-        return;
-    }
+    if (EscapeBack(gsClearHighScores, gsHighScores)) return;
     TMenuFrameStyle style;
     style.Background = "undermenu";
     style.Tile = 0;

@@ -176,3 +176,13 @@ void TForm1::PlayCheck2()
 {
     PlaySound("check2");
 }
+
+bool TForm1::EscapeBack(int from, int to)
+{
+    if (!KeysReleased[vk::Escape]) return false;
+    PlayCheck2();
+    KeysReleased[vk::Escape] = false;
+    LeaveState(from);
+    EnterState(to);
+    return true;
+}

@@ -133,13 +133,7 @@ void TForm1::AddProfileFrame()
             AddProfileClick();
         return;
     }
-    if (KeysReleased[vk::Escape]) {
-        PlayCheck2();
-        KeysReleased[vk::Escape] = false;
-        LeaveState(gsAddProfile);
-        EnterState(gsProfileList);
-        return;
-    }
+    if (EscapeBack(gsAddProfile, gsProfileList)) return;
     DrawMenuFrame("undermenu", 0, [this] {
         const bool named = FEdit->Text.find_first_not_of(' ') != std::string::npos;
         SetButtonAvailable(0, "b_add", named);
@@ -331,13 +325,7 @@ void TForm1::EnterDeleteProfile()
 
 void TForm1::DeleteProfileFrame()
 {
-    if (KeysReleased[vk::Escape]) {
-        PlayCheck2();
-        KeysReleased[vk::Escape] = false;
-        LeaveState(gsDeleteProfile);
-        EnterState(gsProfileList);
-        return;
-    }
+    if (EscapeBack(gsDeleteProfile, gsProfileList)) return;
     DrawMenuFrame("undermenu", 0, [this] {
         const std::string& name = FProfiles[static_cast<size_t>(FMenuLine)].Name;
         OmegaFont1.TextOut(400 - OmegaFont1.TextWidth(name) / 2, 254, name);
