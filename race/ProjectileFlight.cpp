@@ -5,6 +5,16 @@
 #include "race/TSmoke.h"
 #include "shell/Unit_pr.h"
 
+bool TakeProjectileKind(TSprite& s, const TProjectileKind* kinds, int count, int Kind,
+                        double& Speed, int& Damage) {
+    if (Kind < 0 || Kind >= count) return false;
+    const TProjectileKind& k = kinds[Kind];
+    s.SetImage(Form1->GameImageList, k.Picture);
+    Speed = k.Speed;
+    Damage = k.Damage;
+    return true;
+}
+
 void LaunchProjectile(TSprite& s, double X, double Y, double Heading) {
     const double W = s.Width, H = s.Height;
     s.X = static_cast<float>(X - W / 2);

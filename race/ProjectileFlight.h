@@ -4,6 +4,18 @@
 
 class TSprite;
 
+// A kind of bullet or rocket: its picture among the race's, its speed and damage.
+struct TProjectileKind {
+    const char* Picture;
+    double Speed;
+    int Damage;
+};
+
+// Kind's picture, speed and damage from a table of count kinds; false, and
+// nothing taken, for a kind outside the table.
+bool TakeProjectileKind(TSprite& s, const TProjectileKind* kinds, int count, int Kind,
+                        double& Speed, int& Damage);
+
 // Centres the sprite's picture on X, Y, pointed along Heading, fully opaque.
 void LaunchProjectile(TSprite& s, double X, double Y, double Heading);
 

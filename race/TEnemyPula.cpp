@@ -8,13 +8,7 @@
 
 namespace {
 
-struct TEnemyPulaKind {
-    const char* Picture;
-    double Speed;
-    int Damage;
-};
-
-constexpr TEnemyPulaKind EnemyPulaKinds[3] = {
+constexpr TProjectileKind EnemyPulaKinds[3] = {
     {"pula2", 5.0, 8},      // bullet
     {"pula2_2", 6.0, 12},   // heavy bullet
     {"pula2_3", 2.0, 25},   // rocket
@@ -27,13 +21,7 @@ TEnemyPula::TEnemyPula(TOmegaSprite& engine, double X, double Y, int Kind, doubl
     this->Kind = Kind;
     this->Heading = Heading;
     SmokeTicks = 0;
-    const bool known = Kind >= 0 && Kind < 3;
-    if (known) {
-        const TEnemyPulaKind& k = EnemyPulaKinds[Kind];
-        SetImage(Form1->GameImageList, k.Picture);
-        Speed = k.Speed;
-        Damage = k.Damage;
-    }
+    const bool known = TakeProjectileKind(*this, EnemyPulaKinds, 3, Kind, Speed, Damage);
     LaunchProjectile(*this, X, Y, Heading);
     Name = "enemypula";
     Z = 49;

@@ -8,13 +8,7 @@
 
 namespace {
 
-struct TPlayerPulaKind {
-    const char* Picture;
-    double Speed;
-    int Damage;
-};
-
-constexpr TPlayerPulaKind PlayerPulaKinds[4] = {
+constexpr TProjectileKind PlayerPulaKinds[4] = {
     {"pula1", 5.0, 5},      // gun bullet
     {"pula1_2", 9.0, 3},    // shotgun pellet
     {"pula1_2", 7.0, 3},    // rifle bullet
@@ -31,13 +25,7 @@ TPlayerPula::TPlayerPula(TOmegaSprite& engine, double X, double Y, int Kind, dou
     FadeAge = 20;
     Fading = false;
     SmokeTicks = 0;
-    const bool known = Kind >= 0 && Kind < 4;
-    if (known) {
-        const TPlayerPulaKind& k = PlayerPulaKinds[Kind];
-        SetImage(Form1->GameImageList, k.Picture);
-        Speed = k.Speed;
-        Damage = k.Damage;
-    }
+    const bool known = TakeProjectileKind(*this, PlayerPulaKinds, 4, Kind, Speed, Damage);
     LaunchProjectile(*this, X, Y, Heading);
     Name = "playerpula";
     Z = 500;
