@@ -22,6 +22,17 @@ void PlaceEffect(TSprite& s, const char* picture, double X, double Y) {
     s.Visible = true;
 }
 
+// An explosion or a muzzle flash: above the vehicles, bright, at full size.
+void PlaceFlash(TSprite& s, const char* picture, const char* name, double X, double Y) {
+    PlaceEffect(s, picture, X, Y);
+    s.Name = name;
+    s.Z = 500;
+    s.Alpha = 230;
+    s.Red = s.Green = s.Blue = 255;
+    s.ScaleX = s.ScaleY = 1.0f;
+    s.OriginX = s.OriginY = 0.5f;
+}
+
 // A smoke puff of the named picture and name: a grey of greyBase + Random(greyRange), upright.
 void PlacePuff(TSprite& s, const char* name, double X, double Y, int z, int greyBase, int greyRange,
                float scale) {
@@ -106,13 +117,7 @@ void TDim::DoMove(double) {
 
 TExplose::TExplose(TOmegaSprite& engine, double X, double Y, int Kind) : TSprite(engine) {
     static const char* const Pictures[3] = {"explose1", "explose2", "explose3"};
-    PlaceEffect(*this, Kind >= 0 && Kind < 3 ? Pictures[Kind] : nullptr, X, Y);
-    Name = "explose";
-    Z = 500;
-    Alpha = 230;
-    Red = Green = Blue = 255;
-    ScaleX = ScaleY = 1.0f;
-    OriginX = OriginY = 0.5f;
+    PlaceFlash(*this, Kind >= 0 && Kind < 3 ? Pictures[Kind] : nullptr, "explose", X, Y);
     Angle = static_cast<float>(Random(360));
     LastFrame = 9;
     AnimTicks = 1;
@@ -138,13 +143,7 @@ void TSmoke::DoMove(double) {
 TFire::TFire(TOmegaSprite& engine, double X, double Y, int Kind, double Angle)
     : TSprite(engine) {
     static const char* const Pictures[4] = {"fire1", "fire2", "fire3", "fire4"};
-    PlaceEffect(*this, Kind >= 0 && Kind < 4 ? Pictures[Kind] : nullptr, X, Y);
-    Name = "fire";
-    Z = 500;
-    Alpha = 230;
-    Red = Green = Blue = 255;
-    ScaleX = ScaleY = 1.0f;
-    OriginX = OriginY = 0.5f;
+    PlaceFlash(*this, Kind >= 0 && Kind < 4 ? Pictures[Kind] : nullptr, "fire", X, Y);
     this->Angle = static_cast<float>(Angle);
     AnimTicks = 1;
 }
