@@ -83,12 +83,7 @@ void TForm1::EnterHighScores()
 void TForm1::HighScoresFrame()
 {
     if (EscapeBack(gsHighScores, gsMainMenu)) return;
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 0;
-    style.MovePass = mpAfterDraw;
-    style.FreeDeadBeforeMove = true;
-    DrawMenuFrame(style, [this] { DrawHighScores(); });
+    DrawMenuFrame(ScreenOverMenuStyle, [this] { DrawHighScores(); });
 }
 
 void TForm1::LeaveHighScores()

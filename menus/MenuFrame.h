@@ -23,3 +23,10 @@
 //   void TForm1::LeaveHelp() { LeaveScreen(FMenuScreen); }
 #include "shell/Unit_pr.h"
 #include "menus/MenuScreens.h"
+
+// The high scores and the options: the plain menu background, the sprites
+// moved after they are drawn, dead ones freed first.
+inline const TForm1::TMenuFrameStyle ScreenOverMenuStyle{.Background = "undermenu",
+                                                          .Tile = 0,
+                                                          .MovePass = TForm1::mpAfterDraw,
+                                                          .FreeDeadBeforeMove = true};

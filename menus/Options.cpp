@@ -122,12 +122,7 @@ void TForm1::OptionsFrame()
         return;
     }
     // 6.
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 0;
-    style.MovePass = mpAfterDraw;
-    style.FreeDeadBeforeMove = true;
-    DrawMenuFrame(style);
+    DrawMenuFrame(ScreenOverMenuStyle);
 }
 
 void TForm1::LeaveOptions()
