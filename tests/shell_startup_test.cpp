@@ -13,6 +13,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/Share.h"
 #include "support/GameDriver.h"
+#include "support/SettingsFiles.h"
 
 namespace {
 
@@ -143,11 +144,7 @@ TEST(StartupTest, TheLogoFadesInStaysAndLeadsToTheNameEntry)
 TEST(StartupTest, WithAProfileTheLogoLeadsToTheMainMenu)
 {
     TGameDriver game({.Start = false});
-    TSettings s;
-    s.ProfileCount = 1;
-    s.Profiles[0].Name = "Ива";
-    s.PlayerName = "Ива";
-    game.WriteFile("Config.cfg", WriteSettings(s));
+    WriteOneProfileSettings(game, "Ива");
     ASSERT_TRUE(game.Start());
     EXPECT_EQ(game.Form().FProfileCount, 1);
     EXPECT_EQ(PlayerName, "Ива");

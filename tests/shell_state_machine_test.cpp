@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/SettingsFile.h"
 #include "support/GameDriver.h"
+#include "support/SettingsFiles.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ bool NoneSet(const std::array<bool, 256>& keys)
 // A game past the logo in the main menu (one profile).
 void StartInMainMenu(TGameDriver& game)
 {
-    TSettings s;
-    s.ProfileCount = 1;
-    s.Profiles[0].Name = "Ива";
-    s.PlayerName = "Ива";
-    game.WriteFile("Config.cfg", WriteSettings(s));
+    WriteOneProfileSettings(game, "Ива");
     ASSERT_TRUE(game.Start());
     game.Frames(385);
     ASSERT_EQ(game.State(), gsMainMenu);
