@@ -107,6 +107,13 @@ TEST(StateMachineTest, EnteringAStateClearsItsKeyArrays)
     TGameDriver game({.Start = false, .LinkWdata = true});
     StartInMainMenu(game);
     TForm1& f = game.Form();
+    // The state entered, with its key arrays cleared or kept.
+    auto ExpectEntered = [](const Case& c) {
+        SCOPED_TRACE("state " + std::to_string(c.State));
+        EXPECT_EQ(GameState, c.State);
+        EXPECT_TRUE(c.ClearsReleased ? NoneSet(KeysReleased) : AllSet(KeysReleased));
+        EXPECT_TRUE(c.ClearsDown ? NoneSet(KeysDown) : AllSet(KeysDown));
+    };
 
     const Case menus[] = {
         {gsFirstProfile, true, false}, {gsMainMenu, true, false}, {gsHelp, true, false},
@@ -118,10 +125,7 @@ TEST(StateMachineTest, EnteringAStateClearsItsKeyArrays)
         f.LeaveState(GameState);
         FillKeys();
         f.EnterState(c.State);
-        SCOPED_TRACE("state " + std::to_string(c.State));
-        EXPECT_EQ(GameState, c.State);
-        EXPECT_TRUE(c.ClearsReleased ? NoneSet(KeysReleased) : AllSet(KeysReleased));
-        EXPECT_TRUE(c.ClearsDown ? NoneSet(KeysDown) : AllSet(KeysDown));
+        ExpectEntered(c);
         game.Frame();
     }
     {
@@ -150,10 +154,7 @@ TEST(StateMachineTest, EnteringAStateClearsItsKeyArrays)
     for (const Case& c : overlays) {
         FillKeys();
         f.EnterState(c.State);
-        SCOPED_TRACE("state " + std::to_string(c.State));
-        EXPECT_EQ(GameState, c.State);
-        EXPECT_TRUE(c.ClearsReleased ? NoneSet(KeysReleased) : AllSet(KeysReleased));
-        EXPECT_TRUE(c.ClearsDown ? NoneSet(KeysDown) : AllSet(KeysDown));
+        ExpectEntered(c);
         KeysDown.fill(false);
         KeysReleased.fill(false);
         game.Frame();
