@@ -43,8 +43,9 @@ void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks) {
     SmokeTicks += 1;
 }
 
-bool ProjectileOutOfBounds(const TSprite& s) {
-    return s.X < -50 || s.X > 850 || s.Y < -50 || s.Y > 700;
+void EndOutOfBounds(TSprite& s) {
+    if (s.X < -50 || s.X > 850 || s.Y < -50 || s.Y > 700) s.Dead();
+    if (s.IsDead) s.Y = 900;
 }
 
 void PlayProjectileSound(const char* name, bool unlessPlaying) {

@@ -23,7 +23,8 @@ void LaunchProjectile(TSprite& s, double X, double Y, double Heading);
 void FlyProjectile(TSprite& s, double Speed, double Heading);
 // A rocket speeds up by 0.05 px a frame and leaves a puff every 3rd update.
 void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks);
-// Whether the sprite's corner has left the screen area by more than the margin.
-bool ProjectileOutOfBounds(const TSprite& s);
+// Ends the sprite once its corner has left the screen area by more than the
+// margin; an ended one is parked below the screen.
+void EndOutOfBounds(TSprite& s);
 // Plays a sound of the race by name; with unlessPlaying, not while it still sounds.
 void PlayProjectileSound(const char* name, bool unlessPlaying);

@@ -48,8 +48,7 @@ void TEnemyPula::DoMove(double) {
     default:
         break;
     }
-    if (ProjectileOutOfBounds(*this)) Dead();
-    if (IsDead) Y = 900;
+    EndOutOfBounds(*this);
 }
 
 void TEnemyPula::HitPlayer() {

@@ -58,8 +58,7 @@ void TPlayerPula::DoMove(double) {
     default:
         break;
     }
-    if (ProjectileOutOfBounds(*this)) Dead();
-    if (IsDead) Y = 900;
+    EndOutOfBounds(*this);
 }
 
 void TPlayerPula::HitEnemies() {
