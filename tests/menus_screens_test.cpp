@@ -606,8 +606,9 @@ TEST_F(Menus, DeleteRules)
         EXPECT_EQ(PlayerName, c.playerAfter) << c.what;
         const size_t emptied = c.names.size() - 1;
         EXPECT_EQ(F().FProfiles[emptied].Name, "") << c.what;
-        if (static_cast<size_t>(c.line) == emptied)
+        if (static_cast<size_t>(c.line) == emptied) {
             EXPECT_EQ(F().FProfiles[emptied].Value, 1) << c.what << ": the emptied last slot's value";
+        }
     }
 }
 

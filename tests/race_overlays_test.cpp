@@ -388,7 +388,7 @@ TEST_F(OverlayTest, AdvertisementCreditBetweenRaces)
                 game.Frame();   // nothing arrives and the wait time is 0
             EXPECT_EQ(game.State(), gsRace);
         }
-        if (!c.AdAfter[0]) EXPECT_EQ(f().FAdCredit, before);
+        if (!c.AdAfter[0]) { EXPECT_EQ(f().FAdCredit, before); }
     }
     AdsOn = false;
 }

@@ -369,8 +369,8 @@ TEST_F(SteeringTest, TheSpawnLineGovernsTheSpeed) {
         car.Acceleration = 0.123;
         car.Steer();
         SCOPED_TRACE(c.What);
-        if (c.Expect > 0) EXPECT_DOUBLE_EQ(car.Acceleration, car.Accel);
-        if (c.Expect < 0) EXPECT_DOUBLE_EQ(car.Acceleration, -car.BrakeDecel);
+        if (c.Expect > 0) { EXPECT_DOUBLE_EQ(car.Acceleration, car.Accel); }
+        if (c.Expect < 0) { EXPECT_DOUBLE_EQ(car.Acceleration, -car.BrakeDecel); }
         if (c.Expect == 0) {
             EXPECT_DOUBLE_EQ(car.Speed, 4.0);
             EXPECT_DOUBLE_EQ(car.Acceleration, 0.123);   // the last call's stays in force

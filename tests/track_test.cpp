@@ -53,7 +53,7 @@ void ExpectSegments(const TTrackLayout& t, int L, int minSeg, int maxSeg, const 
             EXPECT_GE(n, minSeg + 2) << what << " segment at " << i;
             EXPECT_LE(n, maxSeg + 1) << what << " segment at " << i;
             // A wide stretch ends in the narrowing of its own width.
-            if (!wide) EXPECT_EQ(t.Types[i + n], start == 3 ? 4 : 6) << what << " piece " << i + n;
+            if (!wide) { EXPECT_EQ(t.Types[i + n], start == 3 ? 4 : 6) << what << " piece " << i + n; }
         } else {
             EXPECT_LE(n, maxSeg + 1) << what << " last segment at " << i;
         }
