@@ -331,7 +331,7 @@ void TOmegaFont::TextOut(int x, int y, const std::string& text)
 {
     SDL_Renderer* renderer = Screen.Renderer();
     TTF_Font* font = SharedFace(Face, Size, Bold);
-    if (!renderer || !font || text.empty())
+    if (!Screen.Drawing() || !font || text.empty())
         return;
     TImpl::TEntry* e = FImpl->Get(renderer, font, text);
     if (!e)

@@ -255,7 +255,7 @@ void TImageListItem::DrawBox(TOmegaScreen& screen, float x, float y, float w, fl
 {
     SDL_Renderer* renderer = screen.Renderer();
     const int count = TileCount();
-    if (!FTexture || !renderer || count <= 0 || p.Alpha <= 0)
+    if (!FTexture || !screen.Drawing() || count <= 0 || p.Alpha <= 0)
         return;
     tile = std::clamp(tile, 0, count - 1);
     screen.BindFrame();

@@ -111,7 +111,7 @@ void TOmegaScreen::BindFrame()
 
 void TOmegaScreen::Clear(uint8_t r, uint8_t g, uint8_t b)
 {
-    if (!FRenderer)
+    if (!Drawing())
         return;
     BindFrame();
     if (KeepFrames()) {
@@ -132,7 +132,7 @@ void TOmegaScreen::Clear(uint8_t r, uint8_t g, uint8_t b)
 
 void TOmegaScreen::BeginScene()
 {
-    if (FRenderer)
+    if (Drawing())
         BindFrame();
 }
 
@@ -140,6 +140,11 @@ void TOmegaScreen::EndScene()
 {
     if (!FRenderer)
         return;
+    if (!FDrawing) {
+        FFrameKept = false;
+        ++FramesPresented;
+        return;
+    }
     FFrameKept = KeepFrames();
     if (FFrameKept) {
         SDL_SetRenderTarget(FRenderer, nullptr);
@@ -205,7 +210,7 @@ std::unique_ptr<TTexture> TOmegaScreen::CreateTexture(int w, int h, const uint32
 
 void TOmegaScreen::DrawQuad(SDL_Texture* texture, const TQuadVertex corners[4])
 {
-    if (!FRenderer)
+    if (!Drawing())
         return;
     BindFrame();
     SDL_Vertex v[4];
@@ -260,7 +265,8 @@ bool TOmegaScreen::SaveLastFrame(const std::string& path)
     if (!FRenderer)
         return false;
     if (!FFrameKept) {
-        LastError = "the last frame went straight to the window and was not kept (SetKeepFrames)";
+        LastError = FDrawing ? "the last frame went straight to the window and was not kept (SetKeepFrames)"
+                             : "the last frame was not drawn (SetDrawing)";
         return false;
     }
     SDL_Surface* surface = ReadTarget(FRenderer, FTarget, Width, Height);

@@ -80,7 +80,14 @@ public:
     bool SaveLastFrame(const std::string& path);
     // The last presented frame's pixel at (x, y), 0xAARRGGBB (tests); 0 when it was not kept.
     uint32_t LastFramePixel(int x, int y);
+    // Scenes ended, also those not drawn.
     long long FramesPresented = 0;
+
+    // With drawing off (headless runs that never look at a frame) every
+    // clear, draw and present does nothing; the frame's own work goes on.
+    // The last frame then reads as not kept.
+    void SetDrawing(bool on) { FDrawing = on; }
+    bool Drawing() const { return FDrawing && FRenderer != nullptr; }
 
     SDL_Renderer* Renderer() const { return FRenderer; }
     // Draw-side helpers: every draw goes into the frame (also one begun
@@ -99,4 +106,5 @@ private:
     bool FSoftware = false;
     bool FKeepFrames = false;
     bool FFrameKept = false;   // the last presented frame is in FTarget
+    bool FDrawing = true;
 };

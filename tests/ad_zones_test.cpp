@@ -171,7 +171,7 @@ protected:
         ASSERT_EQ(game.State(), gsAdZone);
     }
     TForm1& f() { return game.Form(); }
-    uint32_t Pixel(int x, int y) { return f().OmegaScreen1.LastFramePixel(x, y); }
+    uint32_t Pixel(int x, int y) { return game.Pixel(x, y); }
     TAdLog log;
     TGameDriver game{{.Start = false}};
 };
@@ -182,6 +182,7 @@ protected:
 
 TEST_F(AdZones, StartZoneShowsTheAdvertisementThatArrivedDuringTheLogo)
 {
+    game.SetDrawing(true);
     TRecordingLocalLibrary& lib = StartLocal();
     EXPECT_EQ(log.Zones, std::vector<std::string>{"enter start"});
     lib.WaitIdle();
@@ -227,6 +228,7 @@ TEST_F(AdZones, StartZoneShowsTheAdvertisementThatArrivedDuringTheLogo)
 
 TEST_F(AdZones, ThePlayerSelectsTheLocalLibraryInGame1Ini)
 {
+    game.SetDrawing(true);
     // No library installed: the default one starts the local library by the init strings.
     game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
     Start({}, "");
@@ -276,14 +278,16 @@ TEST_F(AdZones, ABigPictureIsShrunkIntoTheBoxAndReportedAtItsDrawnSize)
         g.WriteFile("backdrop.png", Picture(800, 600, Blue));
         ASSERT_TRUE(g.Start());
         ASSERT_TRUE(manual.Deliver("promo", Picture(c.W, c.H, Red)));
-        g.Frames(385 + 30);
+        g.Frames(385 + 29);
+        g.SetDrawing(true);
+        g.Frame();
         ASSERT_FALSE(caseLog.Impressions.empty()) << c.W << "x" << c.H;
         EXPECT_EQ(caseLog.Impressions.front().W, c.DrawnW) << c.W << "x" << c.H << " in " << c.Box;
         EXPECT_EQ(caseLog.Impressions.front().H, c.DrawnH) << c.W << "x" << c.H << " in " << c.Box;
         // The picture's corners lie where the drawn size says, centred on (400, 300).
         const int left = 400 - c.DrawnW / 2, top = 300 - c.DrawnH / 2;
-        EXPECT_EQ(g.Form().OmegaScreen1.LastFramePixel(left + 1, top + 1), Red) << c.W << "x" << c.H;
-        EXPECT_EQ(g.Form().OmegaScreen1.LastFramePixel(left + c.DrawnW - 2, top + c.DrawnH - 2), Red)
+        EXPECT_EQ(g.Pixel(left + 1, top + 1), Red) << c.W << "x" << c.H;
+        EXPECT_EQ(g.Pixel(left + c.DrawnW - 2, top + c.DrawnH - 2), Red)
             << c.W << "x" << c.H;
         g.Destroy();
         SetAdLibrary(nullptr);
@@ -302,6 +306,7 @@ TEST(AdFitScale, KeepsTheAspectAndNeverEnlarges)
 
 TEST_F(AdZones, AnAdvertisementThatNeverArrivesEndsTheZoneWhenTheWaitRunsOut)
 {
+    game.SetDrawing(true);
     // The library offers "promo", which this zone does not accept.
     TAdSettings s;
     s.NameStart = "other";
@@ -344,6 +349,7 @@ TEST_F(AdZones, AReportedFailureEndsTheZoneAtOnce)
 
 TEST_F(AdZones, AKeyHeldWhileWaitingEndsTheDisplayWhenTheAdvertisementArrives)
 {
+    game.SetDrawing(true);
     TManualLibrary& lib = StartManual();
     WaitOutTheLogo();
     game.KeyDown(vk::Space);
@@ -441,8 +447,9 @@ TEST_F(AdZones, ExitZoneReportsAClickOnTheAdvertisementThenShowsTheExitScreen)
         EXPECT_EQ(log.Zones, std::vector<std::string>{"enter exit"});
         local.WaitIdle();
         EXPECT_EQ(AdClickable.load(), 1);
+        g.SetDrawing(true);
         g.Frame();
-        EXPECT_EQ(g.Form().OmegaScreen1.LastFramePixel(400, 300), Red);
+        EXPECT_EQ(g.Pixel(400, 300), Red);
         const size_t before = log.Impressions.size();
         const double clockBefore = g.Clock.Now;
         g.Click(c.X, c.Y);

@@ -63,6 +63,8 @@ TEST(BikeRide, HoldingUpRidesUpTheRoad) {
     // Pieces, walls and trees that fell far behind were freed.
     EXPECT_LT(most, spritesBefore + 200);
 
+    game.SetDrawing(true);
+    game.Frame();
     const std::string png = game.Dir() + "/ride.png";
     ASSERT_TRUE(game.SaveFrame(png));
     if (const char* keep = std::getenv("KESTRUN_KEEP_FRAMES"))

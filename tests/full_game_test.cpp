@@ -27,7 +27,9 @@ bool FramesUntil(TGameDriver& game, int state, int limit)
 
 TEST(FullGame, FromTheMainMenuToTheHighScoreTable)
 {
-    TGameDriver game;
+    // Every screen of the game is drawn now and then, so their drawing runs
+    // under the sanitizers too.
+    TGameDriver game({.Draw = true, .DrawEvery = 8});
     ASSERT_TRUE(game.Started());
     TForm1& f = game.Form();
 

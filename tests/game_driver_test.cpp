@@ -9,7 +9,7 @@
 
 TEST(GameDriver, StartsTheRealGameOnTheLogo)
 {
-    TGameDriver game;
+    TGameDriver game({.Draw = true});
     ASSERT_TRUE(game.Started()) << (game.Messages.empty() ? "" : game.Messages[0]);
     EXPECT_EQ(Form1, &game.Form());
     EXPECT_EQ(std::filesystem::current_path().string(), game.Dir());

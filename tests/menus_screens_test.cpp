@@ -636,6 +636,7 @@ TEST_F(Menus, DeleteQuestionNoAndEscapeKeepTheProfile)
     EXPECT_EQ(game->State(), gsProfileList);
     EXPECT_EQ(F().FProfileCount, 2);
     ClickButton(3);
+    game->SetDrawing(true);
     game->Frames(2);
     ASSERT_TRUE(game->SaveFrame(game->Dir() + "/delete.png"));
 }

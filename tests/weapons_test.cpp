@@ -266,7 +266,7 @@ TEST_F(WeaponsTest, ShieldAndSpeedDoNotChangeTheShooting) {
 // The real game: Ctrl does nothing before the start signal, then the gun
 // fires at once and its bullet flies up the screen.
 TEST(WeaponsInTheRace, CtrlFiresTheGunFromTheStartSignal) {
-    TGameDriver game;
+    TGameDriver game({.Draw = true});
     ASSERT_TRUE(game.Started());
     TForm1& f = game.Form();
     f.MainStartGameClick();
@@ -320,6 +320,9 @@ TEST(WeaponsInTheRace, FiringThroughTheTrafficLeavesNothingBehind) {
     for (int frame = 0; frame < 1500 && (game.State() == gsRace || game.State() == gsCrash);
          ++frame) {
         if (game.State() == gsRace) ++raceFrames;
+        // Every eighth frame is drawn: the draw paths of the traffic, the
+        // shots and the explosions run without paying for all 1500.
+        game.SetDrawing(frame % 8 == 0 || frame == 620);
         game.Frame();
         most = std::max(most, game.CountSprites("playerpula") + game.CountSprites("enemypula") +
                                   game.CountSprites("explose") + game.CountSprites("fire") +

@@ -86,6 +86,7 @@ bool TGameDriver::Start()
         setenv("KESTRUN_SEED", std::to_string(*FOptions.Seed).c_str(), 1);
     FForm = std::make_unique<TForm1>();
     Form1 = FForm.get();
+    FForm->OmegaScreen1.SetDrawing(FOptions.Draw);
     FStarted = FForm->FormCreate();
     if (oldSeed)
         setenv("KESTRUN_SEED", saved.c_str(), 1);
@@ -137,6 +138,8 @@ void TGameDriver::Frame()
     }
     TOmegaTimer& timer = FForm->OmegaTimer1;
     const long long before = timer.Frames;
+    if (FOptions.Draw && FOptions.DrawEvery > 1)
+        FForm->OmegaScreen1.SetDrawing(before % FOptions.DrawEvery == 0);
     for (int i = 0; i < MaxPassesPerFrame && timer.Frames == before; ++i) {
         if (!timer.Enabled()) {
             ADD_FAILURE() << "the frame timer is off";
@@ -260,5 +263,26 @@ void TGameDriver::ClearPlayLog()
 
 bool TGameDriver::SaveFrame(const std::string& path)
 {
+    if (FForm && !FForm->OmegaScreen1.Drawing()) {
+        ADD_FAILURE() << "SaveFrame: this driver does not draw its frames (TDriverOptions::Draw)";
+        return false;
+    }
     return FForm && FForm->OmegaScreen1.SaveLastFrame(path);
+}
+
+uint32_t TGameDriver::Pixel(int x, int y)
+{
+    if (!FForm || !FForm->OmegaScreen1.Drawing()) {
+        ADD_FAILURE() << "Pixel: this driver does not draw its frames (TDriverOptions::Draw)";
+        return 0;
+    }
+    return FForm->OmegaScreen1.LastFramePixel(x, y);
+}
+
+void TGameDriver::SetDrawing(bool on)
+{
+    FOptions.Draw = on;
+    FOptions.DrawEvery = 1;
+    if (FForm)
+        FForm->OmegaScreen1.SetDrawing(on);
 }

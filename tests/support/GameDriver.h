@@ -27,6 +27,10 @@ struct TDriverOptions {
     bool LinkSounds = true;               // "Sounds" -> the built game's Sounds
     bool LinkWdata = false;               // "wdata" -> the built game's wdata (the exit screen)
     bool LinkUrlFiles = false;            // the built game's ".url" shortcuts
+    // Frames are drawn only for tests that look at them (SaveFrame, pixels);
+    // without drawing every frame still runs its update, timers and sounds.
+    bool Draw = false;
+    int DrawEvery = 1;                    // with Draw: one frame in this many is drawn
 };
 
 class TGameDriver {
@@ -78,7 +82,12 @@ public:
     int SpriteCount() const;                                // every sprite the engine holds
     const std::vector<std::string>& PlayLog() const;
     void ClearPlayLog();
+    // The last frame as PNG; fails the test when frames are not drawn.
     bool SaveFrame(const std::string& path);
+    // The last frame's pixel (0xAARRGGBB); fails the test when frames are not drawn.
+    uint32_t Pixel(int x, int y);
+    // Drawing on or off from the next frame on (TDriverOptions::Draw).
+    void SetDrawing(bool on);
     // Message boxes shown, and files or addresses handed to the browser.
     std::vector<std::string> Messages;
     std::vector<std::string> Opened;
