@@ -3,9 +3,14 @@
 // games can run one after another in one process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/GameDriver.h"
+#include "support/RaceSession.h"
 
 TEST(GameDriver, StartsTheRealGameOnTheLogo)
 {
@@ -59,16 +64,68 @@ TEST(GameDriver, WithoutTheMenuPicturesStartUpFailsWithAMessage)
     EXPECT_NE(game.Messages[0].find("data1.oil"), std::string::npos) << game.Messages[0];
 }
 
-TEST(GameDriver, FixedSeedGivesTheSameRun)
+namespace {
+
+// What a race looks like every 50 frames: the bike, the score and lives, and
+// every sprite by kind and place.
+std::vector<std::string> RaceFingerprints(TDriverOptions options)
 {
-    uint32_t seeds[2];
-    for (uint32_t& seed : seeds) {
-        TGameDriver game({.Seed = 1234u});
-        ASSERT_TRUE(game.Started());
-        game.Frames(10);
-        seed = rtl::RandSeed;
+    using namespace race_session;
+    std::vector<std::string> prints;
+    TGameDriver game(options);
+    EXPECT_TRUE(game.Started());
+    if (!game.Started()) return prints;
+    StartNewGame(game);
+    Lives = 20;   // crashes come and go; the race goes on
+    game.Frames(FramesToGo);
+    game.KeyDown(vk::Up);
+    int raceFrames = 0, enemiesSeen = 0;
+    for (int frame = 0; raceFrames < 1500 && frame < 4000 && (game.State() == gsRace || game.State() == gsCrash);
+         ++frame) {
+        // The same keys at the same frames: fire in bursts, ease off now and then.
+        if (frame % 200 == 0) game.KeyDown(vk::Control);
+        if (frame % 200 == 60) game.KeyUp(vk::Control);
+        if (frame % 300 == 100) game.KeyUp(vk::Up);
+        if (frame % 300 == 160) game.KeyDown(vk::Up);
+        game.Frame();
+        if (game.State() == gsRace) ++raceFrames;
+        enemiesSeen = std::max(enemiesSeen, game.CountSprites("enemycar"));
+        if (frame % 50 != 49) continue;
+        std::ostringstream print;
+        print.precision(17);
+        print << "frame " << frame << " state " << game.State() << " score " << Score << " lives " << Lives;
+        if (const TPlayer* bike = game.Form().FPlayer)
+            print << " bike " << bike->X << "," << bike->Y << " speed " << bike->Speed << " angle " << bike->Angle;
+        std::vector<std::string> sprites;
+        for (const TSprite* sprite : game.Form().OmegaSprite1.Sprites()) {
+            std::ostringstream one;
+            one << sprite->Name << "@" << sprite->X << "," << sprite->Y;
+            sprites.push_back(one.str());
+        }
+        std::sort(sprites.begin(), sprites.end());
+        print << " sprites " << sprites.size();
+        for (const std::string& one : sprites) print << " " << one;
+        prints.push_back(print.str());
     }
-    EXPECT_EQ(seeds[0], seeds[1]);
+    EXPECT_GE(raceFrames, 1500) << "ended in state " << game.State();
+    EXPECT_GE(enemiesSeen, 1) << "a race with traffic";
+    return prints;
+}
+
+} // namespace
+
+// A seed makes a race replayable: the same seed, keys and clock give the
+// same race, drawn or not; another seed gives another race.
+TEST(GameDriver, TheSeedDecidesTheRace)
+{
+    const std::vector<std::string> first = RaceFingerprints({.Seed = 1234u});
+    const std::vector<std::string> again = RaceFingerprints({.Seed = 1234u, .Draw = true, .DrawEvery = 20});
+    const std::vector<std::string> other = RaceFingerprints({.Seed = 4321u});
+    ASSERT_GE(first.size(), 30u);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(again[i], first[i]) << "fingerprint " << i;
+    EXPECT_NE(other, first);
 }
 
 TEST(GameDriver, ManyGamesOneAfterAnother)

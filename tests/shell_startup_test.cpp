@@ -101,7 +101,7 @@ TEST(StartupTest, WithoutAnyFileTheGameStartsFromItsDefaults)
     // No music plays between start-up and the first game.
     game.Frames(385);
     for (const std::string& played : game.PlayLog())
-        EXPECT_NE(played.rfind("module:", 0), 0u) << played;
+        EXPECT_FALSE(played.starts_with("music:")) << played;
 }
 
 TEST(StartupTest, TheLogoFadesInStaysAndLeadsToTheNameEntry)
