@@ -112,49 +112,51 @@ void TForm1::HighScoresWebClick()
 
 // ---- The clear question ----
 
+namespace {
+
+const TForm1::TQuestionScreen ClearQuestion{
+    .State = gsClearHighScores,
+    .BackState = gsHighScores,
+    .Screen = &TForm1::FClearHighScoresScreen,
+    .Picture = "scr_clearhiscr",
+    .SpriteName = "clearhiscr",
+    .Z = 22,
+    .Builder = &TForm1::BuildClearHighScoresGUI,
+    .Yes = {"b_yes", 252, 339, &TForm1::ClearHighScoresYesClick},
+    .No = {"b_no", 404, 339, &TForm1::ClearHighScoresNoClick},
+    // The table's rows are not drawn under the question.
+    .Frame = {.Background = "undermenu", .Tile = 0, .FreeDeadBeforeMove = true},
+};
+
+} // namespace
+
 void TForm1::BuildClearHighScoresGUI()
 {
-    BuildGUI(OmegaImageList1, {
-        {"b_yes", 252, 339, &TForm1::ClearHighScoresYesClick},
-        {"b_no", 404, 339, &TForm1::ClearHighScoresNoClick},
-    });
+    BuildQuestionGUI(ClearQuestion);
 }
 
 void TForm1::EnterClearHighScores()
 {
-    ClearKeysReleased();
-    GameState = gsClearHighScores;
-    BuildClearHighScoresGUI();
-    FClearHighScoresScreen =
-        new TMenuScreen(OmegaSprite1, 166, 164, 22, "scr_clearhiscr", "clearhiscr", 255, true);
+    EnterQuestion(ClearQuestion);
 }
 
 void TForm1::ClearHighScoresFrame()
 {
-    if (EscapeBack(gsClearHighScores, gsHighScores)) return;
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 0;
-    style.FreeDeadBeforeMove = true;
-    DrawMenuFrame(style);
+    QuestionFrame(ClearQuestion);
 }
 
 void TForm1::LeaveClearHighScores()
 {
-    LeaveScreen(FClearHighScoresScreen);
+    LeaveQuestion(ClearQuestion);
 }
 
 void TForm1::ClearHighScoresYesClick()
 {
     ResetHighScores();
-    LeaveState(gsClearHighScores);
-    PlayCheck();
-    EnterState(gsHighScores);
+    AnswerQuestion(ClearQuestion);
 }
 
 void TForm1::ClearHighScoresNoClick()
 {
-    LeaveState(gsClearHighScores);
-    PlayCheck();
-    EnterState(gsHighScores);
+    AnswerQuestion(ClearQuestion);
 }
