@@ -43,6 +43,7 @@ void TForm1::DrawMenuLightsAgain()
 
 void TForm1::MainMenuFrame()
 {
+    // Not the plain way back: Escape here asks the exit question with its button's own "check".
     if (KeysReleased[vk::Escape]) {
         KeysReleased[vk::Escape] = false;
         PlayCheck2();
@@ -147,18 +148,8 @@ void TForm1::EnterHelp()
 
 void TForm1::HelpFrame()
 {
-    if (KeysReleased[vk::Escape]) {
-        KeysReleased[vk::Escape] = false;
-        PlayCheck2();
-        LeaveState(gsHelp);
-        EnterState(gsMainMenu);
-        return;
-    }
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 1;
-    style.MovePass = mpAfterGUI;
-    DrawMenuFrame(style);
+    if (EscapeBack(gsHelp, gsMainMenu)) return;
+    DrawMenuFrame({.Background = "undermenu", .Tile = 1, .MovePass = mpAfterGUI});
 }
 
 void TForm1::LeaveHelp()
