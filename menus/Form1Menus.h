@@ -102,7 +102,7 @@
     void PlayCheck2();
     // ---- end Screen foundations ----
 
-    // Profiles
+    // Profile slots
     int FProfileCount = 0;
     int FCurrentProfile = 0;
     std::array<TProfile, 10> FProfiles{};

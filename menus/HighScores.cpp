@@ -20,7 +20,7 @@ void ResetHighScores()
 
 bool InsertHighScore(int score, const std::string& name)
 {
-    // 1. The first row whose score this one reaches.
+    // The first row whose score this one reaches.
     int found = -1;
     for (int i = 0; i < 10; ++i) {
         long long stored = 0;
@@ -31,15 +31,15 @@ bool InsertHighScore(int score, const std::string& name)
             break;
         }
     }
-    // 2.
+    // Below every row: not entered.
     if (found < 0)
         return false;
-    // 3. Rows move down from the second last upwards; the last row's contents are lost.
+    // Rows move down from the second last upwards; the last row's contents are lost.
     for (int k = 8; k >= found; --k) {
         HighScores[static_cast<size_t>(k + 1)].Name = HighScores[static_cast<size_t>(k)].Name;
         HighScores[static_cast<size_t>(k + 1)].Score = HighScores[static_cast<size_t>(k)].Score;
     }
-    // 4.
+    // The new row takes the freed place; its rank text stays.
     HighScores[static_cast<size_t>(found)].Name = name;
     HighScores[static_cast<size_t>(found)].Score = std::to_string(score);
     return true;
