@@ -6,50 +6,30 @@
 //
 //   kestrun_bench                   all measurements
 //   kestrun_bench --save-frames D   also writes the measured frames as PNG into D
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <numeric>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchStats.h"
 #include "FullRaceBench.h"
 #include "RaceFrame.h"
 #include "shell/Unit_pr.h"
 
 namespace {
 
-constexpr double FrameBudgetMs = 1000.0 / 90.0;
 std::string SaveDir;
 
-struct TStats {
-    double Median = 0, Mean = 0, Worst = 0;
-    size_t Count = 0;
-};
-
-TStats Summarise(std::vector<double> ms)
-{
-    TStats s;
-    s.Count = ms.size();
-    if (ms.empty())
-        return s;
-    std::sort(ms.begin(), ms.end());
-    s.Median = ms[ms.size() / 2];
-    s.Mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    s.Worst = ms.back();
-    return s;
-}
-
-void Report(const char* what, const TStats& s)
+void Report(const char* what, const TFrameStats& s)
 {
     std::printf("  %-12s %6.3f ms median, %6.3f ms mean, %6.3f ms worst = %5.1f %% of the budget (%zu frames)\n",
-                what, s.Median, s.Mean, s.Worst, 100.0 * s.Median / FrameBudgetMs, s.Count);
+                what, s.Median, s.Mean, s.Worst, s.BudgetShare(), s.Count);
 }
 
 // The race frames: the longest track's move, draw and present beside a naive

@@ -6,31 +6,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchStats.h"
 #include "race/Track.h"
 #include "shell/Unit_pr.h"
 
 namespace {
 
-constexpr double BudgetMs = 1000.0 / 90.0;
-
-double Median(std::vector<double> ms) {
-    if (ms.empty()) return 0;
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-double Mean(const std::vector<double>& ms) {
-    return ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-}
-
 void Line(const char* what, const std::vector<double>& ms) {
-    const double med = Median(ms);
+    const TFrameStats s = Summarise(ms);
     std::printf("  %-22s %6.3f ms median, %6.3f ms mean = %5.1f %% of the budget (%zu frames)\n", what,
-                med, Mean(ms), 100.0 * med / BudgetMs, ms.size());
+                s.Median, s.Mean, s.BudgetShare(), s.Count);
 }
 
 // The same sprites the engine drew last, each drawn with one SDL_RenderCopyEx

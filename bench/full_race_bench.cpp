@@ -1,30 +1,24 @@
 #include "FullRaceBench.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchStats.h"
 #include "race/Track.h"
 #include "shell/Unit_pr.h"
 
 namespace {
 
-constexpr double BudgetMs = 1000.0 / 90.0;
-
-void PrintFrames(const char* what, std::vector<double> ms)
+void PrintFrames(const char* what, const std::vector<double>& ms)
 {
     if (ms.empty()) {
         std::printf("  %-26s no frames ran\n", what);
         return;
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    const TFrameStats s = Summarise(ms);
     std::printf("  %-26s %6.3f ms median, %6.3f ms mean, %6.3f ms 99th = %5.1f %% of the budget (%zu frames)\n",
-                what, median, mean, p99, 100.0 * median / BudgetMs, ms.size());
+                what, s.Median, s.Mean, s.P99, s.BudgetShare(), s.Count);
 }
 
 // Rides the race that has just been entered: the countdown, then Up held;

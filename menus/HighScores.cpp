@@ -20,7 +20,7 @@ void ResetHighScores()
 
 bool InsertHighScore(int score, const std::string& name)
 {
-    // 1. The first row whose score this one reaches.
+    // The first row whose score this one reaches.
     int found = -1;
     for (int i = 0; i < 10; ++i) {
         long long stored = 0;
@@ -31,15 +31,15 @@ bool InsertHighScore(int score, const std::string& name)
             break;
         }
     }
-    // 2.
+    // Below every row: not entered.
     if (found < 0)
         return false;
-    // 3. Rows move down from the second last upwards; the last row's contents are lost.
+    // Rows move down from the second last upwards; the last row's contents are lost.
     for (int k = 8; k >= found; --k) {
         HighScores[static_cast<size_t>(k + 1)].Name = HighScores[static_cast<size_t>(k)].Name;
         HighScores[static_cast<size_t>(k + 1)].Score = HighScores[static_cast<size_t>(k)].Score;
     }
-    // 4.
+    // The new row takes the freed place; its rank text stays.
     HighScores[static_cast<size_t>(found)].Name = name;
     HighScores[static_cast<size_t>(found)].Score = std::to_string(score);
     return true;
@@ -112,49 +112,51 @@ void TForm1::HighScoresWebClick()
 
 // ---- The clear question ----
 
+namespace {
+
+const TForm1::TQuestionScreen ClearQuestion{
+    .State = gsClearHighScores,
+    .BackState = gsHighScores,
+    .Screen = &TForm1::FClearHighScoresScreen,
+    .Picture = "scr_clearhiscr",
+    .SpriteName = "clearhiscr",
+    .Z = 22,
+    .Builder = &TForm1::BuildClearHighScoresGUI,
+    .Yes = {"b_yes", 252, 339, &TForm1::ClearHighScoresYesClick},
+    .No = {"b_no", 404, 339, &TForm1::ClearHighScoresNoClick},
+    // The table's rows are not drawn under the question.
+    .Frame = {.Background = "undermenu", .Tile = 0, .FreeDeadBeforeMove = true},
+};
+
+} // namespace
+
 void TForm1::BuildClearHighScoresGUI()
 {
-    BuildGUI(OmegaImageList1, {
-        {"b_yes", 252, 339, &TForm1::ClearHighScoresYesClick},
-        {"b_no", 404, 339, &TForm1::ClearHighScoresNoClick},
-    });
+    BuildQuestionGUI(ClearQuestion);
 }
 
 void TForm1::EnterClearHighScores()
 {
-    ClearKeysReleased();
-    GameState = gsClearHighScores;
-    BuildClearHighScoresGUI();
-    FClearHighScoresScreen =
-        new TMenuScreen(OmegaSprite1, 166, 164, 22, "scr_clearhiscr", "clearhiscr", 255, true);
+    EnterQuestion(ClearQuestion);
 }
 
 void TForm1::ClearHighScoresFrame()
 {
-    if (EscapeBack(gsClearHighScores, gsHighScores)) return;
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 0;
-    style.FreeDeadBeforeMove = true;
-    DrawMenuFrame(style);
+    QuestionFrame(ClearQuestion);
 }
 
 void TForm1::LeaveClearHighScores()
 {
-    LeaveScreen(FClearHighScoresScreen);
+    LeaveQuestion(ClearQuestion);
 }
 
 void TForm1::ClearHighScoresYesClick()
 {
     ResetHighScores();
-    LeaveState(gsClearHighScores);
-    PlayCheck();
-    EnterState(gsHighScores);
+    AnswerQuestion(ClearQuestion);
 }
 
 void TForm1::ClearHighScoresNoClick()
 {
-    LeaveState(gsClearHighScores);
-    PlayCheck();
-    EnterState(gsHighScores);
+    AnswerQuestion(ClearQuestion);
 }

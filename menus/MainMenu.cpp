@@ -43,6 +43,7 @@ void TForm1::DrawMenuLightsAgain()
 
 void TForm1::MainMenuFrame()
 {
+    // Not the plain way back: Escape here asks the exit question with its button's own "check".
     if (KeysReleased[vk::Escape]) {
         KeysReleased[vk::Escape] = false;
         PlayCheck2();
@@ -147,18 +148,8 @@ void TForm1::EnterHelp()
 
 void TForm1::HelpFrame()
 {
-    if (KeysReleased[vk::Escape]) {
-        KeysReleased[vk::Escape] = false;
-        PlayCheck2();
-        LeaveState(gsHelp);
-        EnterState(gsMainMenu);
-        return;
-    }
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 1;
-    style.MovePass = mpAfterGUI;
-    DrawMenuFrame(style);
+    if (EscapeBack(gsHelp, gsMainMenu)) return;
+    DrawMenuFrame({.Background = "undermenu", .Tile = 1, .MovePass = mpAfterGUI});
 }
 
 void TForm1::LeaveHelp()
@@ -194,49 +185,45 @@ void TForm1::HelpBackClick()
 
 // ---- Exit question ----
 
+namespace {
+
+// Z 500: above the glints, which the frame draws once more over the GUI.
+const TForm1::TQuestionScreen ExitQuestion{
+    .State = gsExitGame,
+    .BackState = gsMainMenu,
+    .Screen = &TForm1::FMenuScreen,
+    .Picture = "scr_ExitTheGame",
+    .SpriteName = "exitthegame",
+    .Z = 500,
+    .Builder = &TForm1::BuildExitGameGUI,
+    .Yes = {"b_yes", 252, 339, &TForm1::ExitGameYesClick},
+    .No = {"b_no", 404, 339, &TForm1::ExitGameNoClick},
+    .Frame = {.Background = "undermenu", .Tile = 1, .MovePass = TForm1::mpAfterGUI},
+    .DrawPictureAgain = true,
+    .EnterAnswersYes = true,
+    .ResetTicks = true,
+};
+
+} // namespace
+
 void TForm1::BuildExitGameGUI()
 {
-    BuildGUI(OmegaImageList1, {
-        {"b_yes", 252, 339, &TForm1::ExitGameYesClick},
-        {"b_no", 404, 339, &TForm1::ExitGameNoClick},
-    });
+    BuildQuestionGUI(ExitQuestion);
 }
 
 void TForm1::EnterExitGame()
 {
-    ClearKeysReleased();
-    GameState = gsExitGame;
-    BuildExitGameGUI();
-    // Z 500: above the glints.
-    FMenuScreen = new TMenuScreen(OmegaSprite1, 166, 164, 500, "scr_ExitTheGame", "exitthegame", 255, true);
-    StateTicks = 0;
+    EnterQuestion(ExitQuestion);
 }
 
 void TForm1::ExitGameFrame()
 {
-    if (KeysReleased[vk::Escape]) {
-        KeysReleased[vk::Escape] = false;
-        PlayCheck2();
-        LeaveState(gsExitGame);
-        EnterState(gsMainMenu);
-        return;
-    }
-    if (KeysReleased[vk::Return]) {
-        KeysReleased[vk::Return] = false;
-        ExitGameYesClick();
-        return;
-    }
-    TMenuFrameStyle style;
-    style.Background = "undermenu";
-    style.Tile = 1;
-    style.MovePass = mpAfterGUI;
-    style.DrawAgain = FMenuScreen;
-    DrawMenuFrame(style, [this] { DrawMenuLightsAgain(); });
+    QuestionFrame(ExitQuestion, [this] { DrawMenuLightsAgain(); });
 }
 
 void TForm1::LeaveExitGame()
 {
-    LeaveScreen(FMenuScreen);
+    LeaveQuestion(ExitQuestion);
 }
 
 void TForm1::ExitGameYesClick()
@@ -252,7 +239,5 @@ void TForm1::ExitGameYesClick()
 
 void TForm1::ExitGameNoClick()
 {
-    LeaveState(gsExitGame);
-    PlayCheck();
-    EnterState(gsMainMenu);
+    AnswerQuestion(ExitQuestion);
 }

@@ -186,3 +186,49 @@ bool TForm1::EscapeBack(int from, int to)
     EnterState(to);
     return true;
 }
+
+// ---- Yes/no questions ----
+
+void TForm1::EnterQuestion(const TQuestionScreen& q, const std::function<void()>& setUpFonts)
+{
+    ClearKeysReleased();
+    GameState = static_cast<TGameState>(q.State);
+    if (setUpFonts) setUpFonts();
+    (this->*q.Builder)();
+    this->*q.Screen = new TMenuScreen(OmegaSprite1, 166, 164, q.Z, q.Picture, q.SpriteName, 255, true);
+    if (q.MoveOnEnter) OmegaSprite1.Move(0);
+    if (q.ResetTicks) StateTicks = 0;
+}
+
+void TForm1::BuildQuestionGUI(const TQuestionScreen& q)
+{
+    BuildGUI(OmegaImageList1, {q.Yes, q.No});
+}
+
+void TForm1::QuestionFrame(const TQuestionScreen& q, const std::function<void()>& texts)
+{
+    if (EscapeBack(q.State, q.BackState)) return;
+    if (q.EnterAnswersYes && KeysReleased[vk::Return]) {
+        KeysReleased[vk::Return] = false;
+        if (q.Yes.Method)
+            (this->*q.Yes.Method)();
+        else if (q.Yes.Func)
+            q.Yes.Func();
+        return;
+    }
+    TMenuFrameStyle style = q.Frame;
+    if (q.DrawPictureAgain) style.DrawAgain = this->*q.Screen;
+    DrawMenuFrame(style, texts);
+}
+
+void TForm1::LeaveQuestion(const TQuestionScreen& q)
+{
+    LeaveScreen(this->*q.Screen);
+}
+
+void TForm1::AnswerQuestion(const TQuestionScreen& q)
+{
+    LeaveState(q.State);
+    PlayCheck();
+    EnterState(q.BackState);
+}

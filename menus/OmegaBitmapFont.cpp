@@ -55,7 +55,7 @@ const std::string& DefaultCharacterMap()
 
 uint32_t GlyphTexelFromRaster(uint32_t rasterPixel)
 {
-    // Sixteen alpha levels, as the 4-bit texture of the original look had.
+    // Sixteen alpha levels, as a 4-bit alpha texture holds: the glyph edges keep their coarse steps.
     const uint32_t a = (rasterPixel & 0xFF) >> 4;
     if (a == 0) return 0;
     return ((a * 17) << 24) | 0x00FFFFFF;

@@ -101,18 +101,18 @@ void TForm1::RestoreSavedOptions()
 
 void TForm1::OptionsFrame()
 {
-    // 1., 2. Only this frame applies the volume: it stays after the screen is left.
+    // Only this frame applies the volume: it stays after the screen is left.
     VolumeStep = FVolumeBar->Position;
     ApplyVolumeStep();
-    // 3. The caret blinks only once the field has been clicked.
+    // The caret blinks only once the field has been clicked.
     if (FEditActive)
         CaretBlink();
-    // 4.
     if (KeysReleased[vk::Back]) {
         KeysReleased[vk::Back] = false;
         text::Utf8PopBack(FEdit->Text);
     }
-    // 5.
+    // Escape cancels: the file gets what the screen shows (the leave handler
+    // saves), the game goes back to the values it came in with.
     if (KeysReleased[vk::Escape]) {
         PlayCheck2();
         KeysReleased[vk::Escape] = false;
@@ -121,7 +121,6 @@ void TForm1::OptionsFrame()
         EnterState(gsMainMenu);
         return;
     }
-    // 6.
     DrawMenuFrame(ScreenOverMenuStyle);
 }
 

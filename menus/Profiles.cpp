@@ -304,29 +304,39 @@ void TForm1::LeaveProfileList()
 
 // ---- Delete question ----
 
+namespace {
+
+const TForm1::TQuestionScreen DeleteQuestion{
+    .State = gsDeleteProfile,
+    .BackState = gsProfileList,
+    .Screen = &TForm1::FMenuScreen,
+    .Picture = "scr_delete",
+    .SpriteName = "scr_Delete",
+    .Z = 20,
+    .Builder = &TForm1::BuildDeleteProfileGUI,
+    .Yes = {"b_yes", 247, 349, &TForm1::DeleteProfileYesClick},
+    .No = {"b_no", 403, 349, &TForm1::DeleteProfileNoClick},
+    .Frame = {.Background = "undermenu", .Tile = 0},
+    .MoveOnEnter = true,
+    .ResetTicks = true,
+};
+
+} // namespace
+
 void TForm1::BuildDeleteProfileGUI()
 {
-    BuildGUI(OmegaImageList1, {
-        {"b_yes", 247, 349, &TForm1::DeleteProfileYesClick},
-        {"b_no", 403, 349, &TForm1::DeleteProfileNoClick},
-    });
+    BuildQuestionGUI(DeleteQuestion);
 }
 
 void TForm1::EnterDeleteProfile()
 {
-    ClearKeysReleased();
-    GameState = gsDeleteProfile;
-    OmegaFont1.Set("Verdana", 28, true, 21, 16, 137);
-    BuildDeleteProfileGUI();
-    FMenuScreen = new TMenuScreen(OmegaSprite1, 166, 164, 20, "scr_delete", "scr_Delete", 255, true);
-    OmegaSprite1.Move(0);
-    StateTicks = 0;
+    EnterQuestion(DeleteQuestion, [this] { OmegaFont1.Set("Verdana", 28, true, 21, 16, 137); });
 }
 
 void TForm1::DeleteProfileFrame()
 {
-    if (EscapeBack(gsDeleteProfile, gsProfileList)) return;
-    DrawMenuFrame("undermenu", 0, [this] {
+    // The name of the highlighted row, centred under the question.
+    QuestionFrame(DeleteQuestion, [this] {
         const std::string& name = FProfiles[static_cast<size_t>(FMenuLine)].Name;
         OmegaFont1.TextOut(400 - OmegaFont1.TextWidth(name) / 2, 254, name);
     });
@@ -334,9 +344,7 @@ void TForm1::DeleteProfileFrame()
 
 void TForm1::DeleteProfileNoClick()
 {
-    LeaveState(gsDeleteProfile);
-    PlayCheck();
-    EnterState(gsProfileList);
+    AnswerQuestion(DeleteQuestion);
 }
 
 void TForm1::DeleteProfileYesClick()
@@ -355,12 +363,10 @@ void TForm1::DeleteProfileYesClick()
     }
     FProfileCount -= 1;
     PlayerName = FProfiles[static_cast<size_t>(FCurrentProfile)].Name;
-    LeaveState(gsDeleteProfile);
-    PlayCheck();
-    EnterState(gsProfileList);
+    AnswerQuestion(DeleteQuestion);
 }
 
 void TForm1::LeaveDeleteProfile()
 {
-    LeaveScreen(FMenuScreen);
+    LeaveQuestion(DeleteQuestion);
 }

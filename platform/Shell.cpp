@@ -103,7 +103,7 @@ void Spawn(const std::string& argument)
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return; // no xdg-open: nothing to open with, as the Parts allow
+        return; // no xdg-open: nothing to open with; a link that cannot open is skipped
     try {
         std::thread([pid] {
             int status = 0;

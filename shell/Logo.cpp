@@ -16,20 +16,18 @@ bool StartZoneDue(const TForm1& form)
 
 void TForm1::EnterLogo()
 {
-    // 1.
     GameState = gsLogo;
-    // 2. Centred on the 800 x 600 screen.
+    // Centred on the 800 x 600 screen, transparent until the fade begins.
     int w = 0, h = 0;
     if (TImageListItem* logo = OmegaImageList1.Find("logo_loading")) {
         w = logo->TileWidth;
         h = logo->TileHeight;
     }
     FMenuScreen = new TMenuScreen(OmegaSprite1, 400 - w / 2, 300 - h / 2, 20, "logo_loading", "logo", 0, true);
-    // 3.
     OmegaSprite1.Move(0.00001);
-    // 4.
+    // The zone the logo hands over to: start-up.
     FAdZone = 0;
-    // 5. The start-up advertisement downloads while the logo shows.
+    // The start-up advertisement downloads while the logo shows.
     if (StartZoneDue(*this)) {
         AdPicturesReady = false;
         AdDownloadState = 0;
@@ -40,10 +38,9 @@ void TForm1::EnterLogo()
 
 void TForm1::LogoFrame()
 {
-    // 1.
+    // Fades in over frames 31 to 114.
     if (StateTicks >= 31 && StateTicks <= 114 && FMenuScreen)
         FMenuScreen->Alpha += 3;
-    // 2.
     OmegaScreen1.Clear(0, 0, 0);
     OmegaScreen1.BeginScene();
     OmegaSprite1.Move(0);
@@ -51,9 +48,9 @@ void TForm1::LogoFrame()
     if (Cursor)
         Cursor->Draw();
     OmegaScreen1.EndScene();
-    // 3.
     StateTicks += 1;
-    // 4.
+    // Then the start-up advertisement when one is due, else the first-run name
+    // entry or the main menu.
     if (StateTicks == 385) {
         LeaveState(gsLogo);
         if (StartZoneDue(*this))
@@ -67,12 +64,11 @@ void TForm1::LogoFrame()
 
 void TForm1::LeaveLogo()
 {
-    // 1.
     if (FMenuScreen)
         FMenuScreen->Dead();
     FMenuScreen = nullptr;
     OmegaSprite1.Dead();
-    // 2.
+    // The menu glints, made once for the rest of the run.
     FMenuLight1 = new TLight(OmegaSprite1, 376, 353, 0);
     FMenuLight2 = new TLight(OmegaSprite1, 403, 370, 1);
 }

@@ -175,6 +175,6 @@ TEST_F(DashboardTest, StartCaptionGrowsHoldsShrinksAndEnds)
     EXPECT_FALSE(words->IsDead);
     EXPECT_LT(words->ScaleX, 0.25);
     EXPECT_LE(words->Alpha, 10);
-    words->DoMove(0);                                // 100
+    words->DoMove(0);                                // 100: it ends
     EXPECT_TRUE(words->IsDead);
 }

@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kBackTile0 = 0xFF202020, kBackTile1 = 0xFF404040;
 constexpr uint32_t kButtonNormal = 0xFFC00000, kButtonHover = 0xFF00C000;
 constexpr uint32_t kRaceUnder = 0xFF000080;
+constexpr uint32_t kQuestion = 0xFF909090, kScreenTest = 0xFF606060;
 
 uint32_t CursorTileColor(int tile) { return 0xFFFF0000u | static_cast<uint32_t>(tile * 40); }
 
@@ -48,7 +49,10 @@ std::string MenuPictures()
         Tiles("b_one", 60, 30, {kButtonNormal, kButtonHover, 0xFF808080}),
         Tiles("b_two", 40, 20, {kButtonNormal, kButtonHover}),
         Tiles("e_name", 240, 40, {0xFFE0E0E0}),
-        Tiles("scr_test", 200, 100, {0xFF606060}),
+        Tiles("scr_test", 200, 100, {kScreenTest}),
+        Tiles("scr_clearhiscr", 200, 100, {kQuestion}),
+        Tiles("scr_ExitTheGame", 200, 100, {kQuestion}),
+        Tiles("scr_delete", 200, 100, {kQuestion}),
     });
 }
 
@@ -432,6 +436,40 @@ TEST_F(MenuFoundation, MenuFrameRunsItsPassesWhereTheScreenSays)
         f.DrawMenuFrame(style, [&] { Log.push_back("texts"); });
         EXPECT_EQ(Log, c.Expected) << c.Name;
         f.OmegaSprite1.Dead();   // the dead one of a case that keeps it
+    }
+}
+
+// The three yes/no questions share their handlers but not their frames.
+TEST_F(MenuFoundation, QuestionFramesKeepTheirOwnPassesAndBackground)
+{
+    TForm1& f = *Form;
+    MoveMouse(600, 500);   // keep the pointer off the pixels read below
+    new TLogSprite(f.OmegaSprite1, Log, "a", 10);
+    // A sprite above every question picture, over the picture's corner.
+    new TMenuScreen(f.OmegaSprite1, 166, 164, 1000, "scr_test", "above", 255, true);
+    struct Case {
+        int State;
+        std::vector<std::string> OnEnter, OnFrame;
+        uint32_t Background, AtPicture;
+    };
+    const std::vector<Case> cases = {
+        {gsClearHighScores, {}, {"free dead", "move a", "draw a"}, kBackTile0, kScreenTest},
+        // The picture is drawn again over the sprites; the move pass follows the GUI.
+        {gsExitGame, {}, {"draw a", "move a"}, kBackTile1, kQuestion},
+        {gsDeleteProfile, {"move a"}, {"move a", "draw a"}, kBackTile0, kScreenTest},
+    };
+    for (const Case& c : cases) {
+        Log.clear();
+        f.EnterState(c.State);
+        EXPECT_EQ(Log, c.OnEnter) << c.State;
+        (new TLogSprite(f.OmegaSprite1, Log, "dead", 5))->Dead();
+        Log.clear();
+        f.StateFrame(c.State);
+        EXPECT_EQ(Log, c.OnFrame) << c.State;
+        EXPECT_EQ(Pixel(5, 5), c.Background) << c.State;
+        EXPECT_EQ(Pixel(170, 170), c.AtPicture) << c.State;
+        f.LeaveState(c.State);   // frees the dead one of a frame that keeps it
+        Log.clear();
     }
 }
 

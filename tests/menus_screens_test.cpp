@@ -686,6 +686,96 @@ TEST_F(Menus, HighScoresWebButtonOpensThePageSilently)
     EXPECT_EQ(game->Opened[0], "http://scores.kestrun.example/cgi/version.pl?prg=Kestrun&show&type=0");
 }
 
+// ---- The three yes/no questions ----
+
+TEST_F(Menus, QuestionScreensKeepTheirPicturesButtonsAndKeys)
+{
+    struct TButton {
+        const char* picture;
+        int x, y;
+    };
+    struct TCase {
+        const char* what;
+        int before;   // main menu button to the screen the question is asked from, -1: none
+        int ask;      // that screen's button that asks
+        int state, back;
+        TMenuScreen* TForm1::*field;
+        const char* picture;
+        const char* sprite;
+        int z;
+        TButton yes, no;
+        bool ticksReset;
+        bool yesGoesBack;   // else yes leaves for good
+    };
+    const TCase cases[] = {
+        {"clear high scores", 2, 0, gsClearHighScores, gsHighScores, &TForm1::FClearHighScoresScreen,
+         "scr_clearhiscr", "clearhiscr", 22, {"b_yes", 252, 339}, {"b_no", 404, 339}, false, true},
+        {"exit", -1, 5, gsExitGame, gsMainMenu, &TForm1::FMenuScreen, "scr_ExitTheGame", "exitthegame", 500,
+         {"b_yes", 252, 339}, {"b_no", 404, 339}, true, false},
+        {"delete profile", 7, 3, gsDeleteProfile, gsProfileList, &TForm1::FMenuScreen, "scr_delete",
+         "scr_Delete", 20, {"b_yes", 247, 349}, {"b_no", 403, 349}, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOnMainMenu({"А", "Б"});
+        if (c.before >= 0) ClickButton(c.before);
+        game->Frame();
+        KeysReleased['Z'] = true;
+        StateTicks = 77;
+        ClickButton(c.ask);
+        ASSERT_EQ(game->State(), c.state);
+        EXPECT_FALSE(KeysReleased['Z']);
+        EXPECT_EQ(StateTicks, c.ticksReset ? 0 : 77);
+
+        TMenuScreen* screen = F().*c.field;
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(game->FindSprite(c.sprite), screen);
+        ASSERT_NE(screen->Image, nullptr);
+        EXPECT_EQ(screen->Image->Name, c.picture);
+        EXPECT_FLOAT_EQ(screen->X, 166);
+        EXPECT_FLOAT_EQ(screen->Y, 164);
+        EXPECT_EQ(screen->Z, c.z);
+        EXPECT_EQ(F().FGUIList->Count(), 2);
+        EXPECT_EQ(Button(2), nullptr);
+        for (int i = 0; i < 2; ++i) {
+            const TButton& want = i == 0 ? c.yes : c.no;
+            ASSERT_NE(Button(i), nullptr);
+            ASSERT_NE(Button(i)->Images[0], nullptr);
+            EXPECT_EQ(Button(i)->Images[0]->Name, want.picture);
+            EXPECT_FLOAT_EQ(Button(i)->X, want.x);
+            EXPECT_FLOAT_EQ(Button(i)->Y, want.y);
+        }
+
+        // Escape and "no" go back where the question was asked; Enter answers
+        // only the exit question (its own test).
+        game->Frame();
+        Sounds();
+        Press(vk::Escape);
+        EXPECT_EQ(game->State(), c.back);
+        EXPECT_EQ(Sounds(), Log{"check2"});
+        game->Frame();
+        ClickButton(c.ask);
+        game->Frame();
+        Sounds();
+        ClickButton(1);
+        EXPECT_EQ(game->State(), c.back);
+        EXPECT_EQ(Sounds(), Log{"check"});
+        EXPECT_EQ(F().FProfileCount, 2);
+        EXPECT_EQ(game->FindSprite(c.sprite), nullptr);
+        if (!c.yesGoesBack) continue;
+        game->Frame();
+        ClickButton(c.ask);
+        game->Frame();
+        Sounds();
+        Press(vk::Return);
+        EXPECT_EQ(game->State(), c.state) << "Enter does not answer";
+        EXPECT_TRUE(Sounds().empty());
+        ClickButton(0);
+        EXPECT_EQ(game->State(), c.back);
+        EXPECT_EQ(Sounds(), Log{"check"});
+    }
+}
+
 // ---- Settings across a restart ----
 
 TEST_F(Menus, SettingsSurviveARestart)
