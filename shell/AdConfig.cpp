@@ -1,5 +1,6 @@
 #include "shell/AdConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -120,8 +121,11 @@ bool ReadAdConfig(const std::string& fileText, TAdConfig& c)
         int* centre[] = {&c.FAdBoxX, &c.FAdBoxY};
         r.ReadIntLine(2, centre);
     }
-    // No usable impression timer without a positive rate.
+    // No usable impression timer without a positive rate; past a thousand a
+    // second the interval would round to nothing, so a click could never end
+    // the display.
     if (c.FAdFrameRate <= 0)
         r.AdsOn = false;
+    c.FAdFrameRate = std::min(c.FAdFrameRate, MaxAdFrameRate);
     return r.AdsOn;
 }

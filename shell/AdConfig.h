@@ -26,6 +26,9 @@ struct TAdConfig {
     int FAdBoxX = 0, FAdBoxY = 0;               // 20
 };
 
+// The most impression reports a second; a higher rate reads as this one.
+constexpr int MaxAdFrameRate = 1000;
+
 // Reads the file's text into `c`; the result is AdsOn: false on any fault of
 // the file (too short, a bad number, a wait time of 0, a frame rate of 0 or
 // below). Once a fault is found no further line is read.

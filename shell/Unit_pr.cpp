@@ -283,7 +283,7 @@ bool TForm1::FormCreate()
                 library.SetDownloadCompleteFunction(AdDownloadComplete);
             }
         }
-        // The reader has made sure the rate is positive.
+        // The reader holds the rate to 1 to 1000 a second, so the interval is at least 1 ms.
         ReklamaTimer.SetInterval(static_cast<int>(text::RoundHalfEven(1000.0 / FAdFrameRate)));
     }
     // 23.

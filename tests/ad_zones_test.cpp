@@ -413,6 +413,23 @@ TEST_F(AdZones, ADisplayTimeOfMinusOneLastsUntilAKeyOrAClick)
     }
 }
 
+TEST_F(AdZones, AHugeImpressionRateStillLetsAClickEndTheAdvertisement)
+{
+    TAdSettings s;
+    s.ShowStart = "-1";
+    s.FrameRate = "2147483647";
+    TManualLibrary& lib = StartManual(s);
+    EXPECT_EQ(f().ReklamaTimer.Interval(), 1) << "a thousand reports a second at most";
+    ASSERT_TRUE(lib.Deliver("promo", Picture(200, 100, Red)));
+    WaitOutTheLogo();
+    game.Frame();
+    ASSERT_EQ(game.State(), gsAdZone);
+    game.Click(400, 300);
+    game.Frames(2);
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_FALSE(log.Impressions.empty());
+}
+
 // ---- Exit zone ----
 
 TEST_F(AdZones, ExitZoneReportsAClickOnTheAdvertisementThenShowsTheExitScreen)

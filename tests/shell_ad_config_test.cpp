@@ -129,6 +129,22 @@ TEST(AdConfigTest, FaultsSwitchAdvertisingOff)
     }
 }
 
+TEST(AdConfigTest, TheImpressionRateIsHeldToAThousandASecond)
+{
+    // Beyond a thousand the timer's interval would round to no interval at all.
+    const struct {
+        const char* Text;
+        int Rate;
+    } cases[] = {{"1", 1}, {"1000", 1000}, {"1001", 1000}, {"2001", 1000}, {"2147483647", 1000}};
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = GoodLines();
+        lines[5] = c.Text;
+        TAdConfig cfg;
+        EXPECT_TRUE(ReadAdConfig(Join(lines), cfg)) << c.Text;
+        EXPECT_EQ(cfg.FAdFrameRate, c.Rate) << c.Text;
+    }
+}
+
 TEST(AdConfigTest, AShortFileSwitchesAdvertisingOff)
 {
     for (size_t n = 0; n < 20; ++n) {
