@@ -190,7 +190,7 @@ void TForm1::AdZoneFrame()
         // 4.
         OmegaScreen1.EndScene();
         // 5.
-        if (downloadState == -1 || AdWaitTicks == FAdWaitTime) {
+        if (downloadState == -1 || AdWaitTicks >= FAdWaitTime) {
             WaitGraphicsTimer.SetEnabled(false);
             LeaveState(gsAdZone);
             ContinueAfterAdZone();
@@ -257,7 +257,10 @@ void TForm1::AdZoneFrame()
     OmegaScreen1.EndScene();
     // 8. A key still held from the screen before ends it at once.
     const bool anyKey = std::any_of(KeysDown.begin(), KeysDown.end(), [](bool k) { return k; });
-    if (anyKey || AdShowTicks == ZoneShowTime(*this, FAdZone)) {
+    const int showTime = ZoneShowTime(*this, FAdZone);
+    // The seconds may have passed the limit before this frame looks.
+    const bool timeUp = showTime != -1 && AdShowTicks >= showTime;
+    if (anyKey || timeUp) {
         ReklamaTimer.SetEnabled(false);
         LeaveState(gsAdZone);
         ContinueAfterAdZone();

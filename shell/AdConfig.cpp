@@ -91,7 +91,8 @@ bool ReadAdConfig(const std::string& fileText, TAdConfig& c)
 {
     TAdConfigReader r(fileText);
     r.ReadIntLine(c.FAdWaitTime);
-    if (c.FAdWaitTime == 0)
+    // A wait below 0 would never run out, and keys do nothing while waiting.
+    if (c.FAdWaitTime <= 0)
         r.AdsOn = false;
     r.ReadIntLine(c.FAdShowTimeStart);
     r.ReadIntLine(c.FAdShowTimeRace);

@@ -30,7 +30,7 @@ struct TAdConfig {
 constexpr int MaxAdFrameRate = 1000;
 
 // Reads the file's text into `c`; the result is AdsOn: false on any fault of
-// the file (too short, a bad number, a wait time of 0, a frame rate of 0 or
+// the file (too short, a bad number, a wait time or a frame rate of 0 or
 // below). Once a fault is found no further line is read.
 bool ReadAdConfig(const std::string& fileText, TAdConfig& c);
 

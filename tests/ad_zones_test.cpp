@@ -331,6 +331,48 @@ TEST_F(AdZones, AnAdvertisementThatNeverArrivesEndsTheZoneWhenTheWaitRunsOut)
     EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter start", "exit start", "exit start"}));
 }
 
+TEST_F(AdZones, ANegativeWaitTimeSwitchesAdvertisingOffInsteadOfWaitingForEver)
+{
+    // An advertisement the zone refuses never arrives.
+    TAdSettings s;
+    s.WaitTime = "-1";
+    s.NameStart = "other";
+    SetAdLibrary(std::make_unique<TRecordingLocalLibrary>(log));
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    game.WriteFile("game1.ini", AdConfigFile(s));
+    ASSERT_TRUE(game.Start());
+    EXPECT_FALSE(AdsOn);
+    game.Frames(385 + 1);
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_TRUE(log.Zones.empty());
+}
+
+TEST_F(AdZones, TheWaitAndTheDisplayEndOnceTheirSecondsHavePassedBetweenTwoFrames)
+{
+    // The timers can count past the limit before the next frame looks.
+    for (const bool arrives : {false, true}) {
+        TAdLog caseLog;
+        auto lib = std::make_unique<TManualLibrary>(caseLog);
+        TManualLibrary& manual = *lib;
+        SetAdLibrary(std::move(lib));
+        TGameDriver g({.Start = false});
+        g.WriteFile("game1.ini", AdConfigFile({}));   // a wait of 3 s, a display of 2 s
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        ASSERT_TRUE(g.Start());
+        if (arrives)
+            ASSERT_TRUE(manual.Deliver("promo", Picture(200, 100, Red)));
+        g.Frames(385);
+        g.Frame();
+        ASSERT_EQ(g.State(), gsAdZone) << arrives;
+        g.AdvanceTime(5.0);
+        EXPECT_EQ(arrives ? AdShowTicks : AdWaitTicks, 5) << arrives;
+        g.Frame();
+        EXPECT_EQ(g.State(), gsFirstProfile) << arrives;
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
 TEST_F(AdZones, AReportedFailureEndsTheZoneAtOnce)
 {
     // A zone folder without a picture: the library reports a failure.

@@ -86,6 +86,8 @@ TEST(AdConfigTest, FaultsSwitchAdvertisingOff)
     };
     const Case cases[] = {
         {1, "0", false},               // no wait time: off
+        {1, "-1", false},              // nor a negative one, which could never run out
+        {1, "-30", false},
         {1, "abc", false},
         {1, "", false},                // an empty number line
         {1, "   ", false},
