@@ -6,7 +6,11 @@
 #include "menus/AdZones.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
+#include <vector>
 
 #include "menus/MenuDecorations.h"
 #include "platform/Clock.h"
@@ -61,7 +65,103 @@ void SleepOneSecond()
     Application.Clock().SleepUntil(Application.Now() + 1.0);
 }
 
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A path relative to the working directory that names one of the game's own
+// files or folders, or the working directory itself. Case does not count, so
+// that a game folder copied from a case-blind disk is covered too.
+bool IsGameName(const fs::path& rel)
+{
+    auto part = rel.begin();
+    if (part == rel.end())
+        return true;
+    const std::string first = Lower(part->string());
+    if (first == "." || first == "data" || first == "sounds" || first == "wdata")
+        return true;
+    if (++part != rel.end())
+        return false;
+    // The settings file is written through a temporary file beside it.
+    return first == "config.cfg" || first.rfind("config.cfg.tmp-", 0) == 0 || first == "game1.ini"
+           || EndsWith(first, ".url");
+}
+
+bool Within(const fs::path& p, const fs::path& folder)
+{
+    const fs::path rel = p.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// Where the game's files and folders really are, links followed: the game's
+// folders may be links to a shared install, and the program may sit anywhere.
+struct TGameFiles {
+    fs::path Dir;
+    std::vector<fs::path> Files, Folders;
+
+    bool Holds(const fs::path& p) const
+    {
+        if (Within(p, Dir) && IsGameName(p.lexically_relative(Dir)))
+            return true;
+        if (std::find(Files.begin(), Files.end(), p) != Files.end())
+            return true;
+        return std::any_of(Folders.begin(), Folders.end(), [&](const fs::path& f) { return Within(p, f); });
+    }
+};
+
+TGameFiles FindGameFiles()
+{
+    TGameFiles own;
+    std::error_code ec;
+    own.Dir = fs::canonical(".", ec);
+    auto add = [](std::vector<fs::path>& to, const fs::path& p) {
+        std::error_code e;
+        fs::path real = fs::canonical(p, e);
+        if (!e)
+            to.push_back(std::move(real));
+    };
+    add(own.Files, "/proc/self/exe");
+    for (const char* file : {"Config.cfg", "game1.ini"})
+        add(own.Files, file);
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
+        if (EndsWith(Lower(it->path().filename().string()), ".url"))
+            add(own.Files, it->path());
+    for (const char* folder : {"Data", "Sounds", "wdata"})
+        add(own.Folders, folder);
+    return own;
+}
+
 } // namespace
+
+bool AdFileNameClashes(const std::string& gamePath)
+{
+    const fs::path name = fs::path(paths::Map(gamePath)).lexically_normal();
+    if (name.empty() || name.filename().empty() || name.filename() == "." || name.filename() == "..")
+        return true;
+    std::error_code ec;
+    if (fs::is_directory(name, ec))
+        return true;
+    const TGameFiles own = FindGameFiles();
+    // The entry a write replaces: its folder with every link followed, its own
+    // name as it stands (the file is renamed into place over a link).
+    const fs::path folder = fs::absolute(name.has_parent_path() ? name.parent_path() : fs::path("."), ec);
+    const fs::path written = fs::weakly_canonical(folder, ec) / name.filename();
+    if (ec || own.Holds(written))
+        return true;
+    // The file a read opens, every link followed.
+    const fs::path read = fs::canonical(name, ec);
+    return !ec && own.Holds(read);
+}
 
 bool AdFileNameAllowed(const std::string& gamePath)
 {
@@ -79,7 +179,7 @@ bool AdFileNameAllowed(const std::string& gamePath)
             break;
         start = end + 1;
     }
-    return true;
+    return !AdFileNameClashes(gamePath);
 }
 
 double AdFitScale(int w, int h, int bw, int bh)

@@ -1,6 +1,9 @@
 // Start-up's reading of "game1.ini" into the form's advertising fields.
 #include "shell/Unit_pr.h"
 
+#include <cstdio>
+
+#include "menus/AdZones.h"
 #include "platform/Paths.h"
 #include "shell/AdConfig.h"
 
@@ -38,4 +41,11 @@ void TForm1::LoadAdConfig()
     FAdBoxHeight = c.FAdBoxHeight;
     FAdBoxX = c.FAdBoxX;
     FAdBoxY = c.FAdBoxY;
+    // A download must never replace the settings, the pictures or the program.
+    if (AdsOn && AdFileNameClashes(FAdFileName)) {
+        std::fprintf(stderr, "game1.ini: the advertisement file \"%s\" is one of the game's own files or a folder; "
+                             "advertising is off\n",
+                     FAdFileName.c_str());
+        AdsOn = false;
+    }
 }

@@ -4,13 +4,19 @@
 // library the test drives by hand where the moment of arrival matters.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "menus/AdZones.h"
 #include "support/RaceSession.h"
+#include "support/SettingsFiles.h"
 #include "support/TestPictures.h"
 
 using namespace race_session;
@@ -359,8 +365,9 @@ TEST_F(AdZones, TheWaitAndTheDisplayEndOnceTheirSecondsHavePassedBetweenTwoFrame
         g.WriteFile("game1.ini", AdConfigFile({}));   // a wait of 3 s, a display of 2 s
         g.WriteFile("backdrop.png", Picture(800, 600, Blue));
         ASSERT_TRUE(g.Start());
-        if (arrives)
+        if (arrives) {
             ASSERT_TRUE(manual.Deliver("promo", Picture(200, 100, Red)));
+        }
         g.Frames(385);
         g.Frame();
         ASSERT_EQ(g.State(), gsAdZone) << arrives;
@@ -620,6 +627,126 @@ TEST(AdFileName, StaysInsideTheWorkingDirectory)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(AdFileNameAllowed(c.Name), c.Allowed) << c.Name;
+}
+
+TEST(AdFileName, NeverNamesAFileOrFolderOfTheGamesOwn)
+{
+    namespace fs = std::filesystem;
+    TGameDriver game({.Start = false, .LinkWdata = true, .LinkUrlFiles = true});
+    WriteOneProfileSettings(game, "Ann");
+    game.WriteFile("game1.ini", "3");
+    game.WriteFile("ads/old.png", "an earlier advertisement");
+    const fs::path exe = fs::canonical("/proc/self/exe");
+    fs::create_directory_symlink(".", "here");
+    fs::create_directory_symlink("Data", "pictures");
+    fs::create_directory_symlink(exe.parent_path(), "bin");
+    fs::create_symlink("Config.cfg", "alias.png");
+    fs::create_symlink(exe, "kestrun");
+    struct TCase {
+        std::string Name;
+        bool Allowed;
+    };
+    const TCase cases[] = {
+        {"reklama.png", true},
+        {"ads/reklama.png", true},
+        {"ads/old.png", true},            // the last run's advertisement is replaced
+        {"Config.cfg.png", true},
+        {"Datafile.png", true},
+        {"ads/play.url", true},            // the shortcuts live beside the game only
+        {"Config.cfg", false},
+        {"./Config.cfg", false},
+        {".//Config.cfg", false},
+        {"config.cfg", false},
+        {"CONFIG.CFG", false},
+        {"Config.cfg.tmp-1-0", false},     // the settings file's own temporary name
+        {"game1.ini", false},
+        {"Game1.INI", false},
+        {"wdata\\config.ini", false},
+        {"wdata/config.ini", false},
+        {"Data/data1.oil", false},
+        {"data\\data1.oil", false},
+        {"Data/new.png", false},           // anything in the game's folders
+        {"Sounds/1.xm", false},
+        {"Data", false},
+        {"website.url", false},
+        {"MoreGames.URL", false},
+        {"play.url", false},               // even before there is one
+        {"here/Config.cfg", false},        // through a linked folder
+        {"pictures/data1.oil", false},
+        {"alias.png", false},              // a link to the settings file
+        {"kestrun", false},                // a link to the program
+        {"bin/" + exe.filename().string(), false},
+        {"ads", false},                    // a folder can hold no advertisement
+        {"ads/", false},
+        {".", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(AdFileNameAllowed(c.Name), c.Allowed) << c.Name;
+}
+
+TEST_F(AdZones, AnAdvertisementFileNamedAfterAFileOfTheGameSwitchesAdvertisingOff)
+{
+    for (const char* name : {"Config.cfg", "wdata\\config.ini"}) {
+        TGameDriver g({.Start = false});
+        auto owned = std::make_unique<TRecordingLocalLibrary>(log);
+        TRecordingLocalLibrary& lib = *owned;
+        SetAdLibrary(std::move(owned));
+        log = {};
+        WriteOneProfileSettings(g, "Ann");
+        const std::string settings = g.ReadFile("Config.cfg");
+        g.WriteFile("wdata/config.ini", "the exit screen");
+        g.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+        TAdSettings s;
+        s.FileName = name;
+        g.WriteFile("game1.ini", AdConfigFile(s));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(g.Start());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(AdsOn) << name;
+        EXPECT_NE(err.find(std::string("\"") + name + "\""), std::string::npos) << err;
+        lib.WaitIdle();
+        g.Frames(385 + 1);
+        EXPECT_EQ(g.State(), gsMainMenu) << name;
+        EXPECT_TRUE(log.Zones.empty()) << name;
+        EXPECT_TRUE(g.ReadFile("Config.cfg") == settings) << name << ": the settings file changed";
+        EXPECT_TRUE(g.ReadFile("wdata/config.ini") == "the exit screen") << name << ": the exit screen's file changed";
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
+TEST(AdZonesKilled, TheSettingsFileSurvivesAnAdvertisementNamedAfterItWhenTheGameIsKilled)
+{
+    // The game writes the settings file again when it ends, which would hide
+    // an overwrite; so the game is killed the moment the download is over.
+    TGameDriver game({.Start = false});
+    WriteOneProfileSettings(game, "Ann");
+    const std::string settings = game.ReadFile("Config.cfg");
+    TAdSettings s;
+    s.FileName = "Config.cfg";
+    game.WriteFile("game1.ini", AdConfigFile(s));   // the local library, serving ads/start
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The logo asks for the start-up advertisement; wait until it is stored.
+        const char started = game.Start() ? '1' : '0';
+        AdLibrary().ExitZone("");
+        (void)!write(ready[1], &started, 1);
+        std::raise(SIGKILL);
+    }
+    close(ready[1]);
+    char started = 0;
+    EXPECT_EQ(read(ready[0], &started, 1), 1);
+    close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(started, '1') << "the game started in the child";
+    EXPECT_TRUE(game.ReadFile("Config.cfg") == settings) << "the settings file changed";
 }
 
 TEST_F(AdZones, AFileNameOutsideTheWorkingDirectoryIsNeverWritten)
