@@ -54,11 +54,6 @@ int ZoneShowTime(const TForm1& f, int zone)
     }
 }
 
-int Nearest(double v)
-{
-    return static_cast<int>(text::RoundHalfEven(v));
-}
-
 // The one-second pauses block the UI thread, as the frames stop with them.
 void SleepOneSecond()
 {
@@ -325,8 +320,10 @@ void TForm1::AdZoneFrame()
         backdrop->DrawBox(OmegaScreen1, 0, 0, 800, 600, 0, p);
     }
     // 4. Both corners included.
-    const int left = Nearest(FAdBoxX - dw / 2), top = Nearest(FAdBoxY - dh / 2);
-    const int right = Nearest(FAdBoxX + dw / 2), bottom = Nearest(FAdBoxY + dh / 2);
+    const int left = static_cast<int>(text::RoundHalfEven(FAdBoxX - dw / 2));
+    const int top = static_cast<int>(text::RoundHalfEven(FAdBoxY - dh / 2));
+    const int right = static_cast<int>(text::RoundHalfEven(FAdBoxX + dw / 2));
+    const int bottom = static_cast<int>(text::RoundHalfEven(FAdBoxY + dh / 2));
     {
         const float x0 = static_cast<float>(left - FAdFrameMargin), y0 = static_cast<float>(top - FAdFrameMargin);
         const float x1 = static_cast<float>(right + FAdFrameMargin + 1), y1 = static_cast<float>(bottom + FAdFrameMargin + 1);
@@ -417,7 +414,8 @@ void TForm1::ReklamaTimerTimer()
     double dw = 0, dh = 0;
     AdDrawnSize(dw, dh);
     AdImpressionName = ZoneAdName(*this, FAdZone);
-    AdLibrary().ReportImpression(AdImpressionName.c_str(), Nearest(dw), Nearest(dh), 1.0f, 800, 600, AdClicked);
+    AdLibrary().ReportImpression(AdImpressionName.c_str(), static_cast<int>(text::RoundHalfEven(dw)),
+                                 static_cast<int>(text::RoundHalfEven(dh)), 1.0f, 800, 600, AdClicked);
     // 3.
     if (AdClicked == 1) {
         AdClicked = 0;
