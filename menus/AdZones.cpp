@@ -188,9 +188,8 @@ double AdFitScale(int w, int h, int bw, int bh)
 
 void TForm1::EnterAdZone(int zone)
 {
-    // 1. The menus' GUI stops taking the window's messages.
+    // The menus' GUI stops taking the window's messages.
     OmegaGUI1.Deactivate();
-    // 2.
     GameState = gsAdZone;
     AdLeft = false;
     {
@@ -200,14 +199,15 @@ void TForm1::EnterAdZone(int zone)
     // A click that came too late for the previous display belongs to it.
     AdClicked = 0;
     AdClosing = false;
-    // 3. The start-up zone was opened when the logo was entered.
+    // The start-up zone was opened when the logo was entered, so that its
+    // download runs during the logo.
     if (zone == 1 || zone == 2) {
         AdPicturesReady = false;
         AdDownloadState = 0;
         AdZoneName = ZoneLibraryName(*this, zone);
         AdLibrary().EnterZone(AdZoneName.c_str());
     }
-    // 4.
+    // The seconds waited for the download.
     AdWaitTicks = 0;
     WaitGraphicsTimer.SetEnabled(true);
 }
@@ -227,7 +227,6 @@ void AdDownloadComplete(const char* adName, const char* info, const unsigned cha
                         int clickable)
 {
     std::lock_guard<std::mutex> hold(ZoneLock());
-    // 1.
     if (Form1 && adName && *adName && info && *info && data && size > 0) {
         // A file that cannot be written leaves no advertisement to show
         // (and never an old one from an earlier download).
@@ -244,7 +243,7 @@ void AdDownloadComplete(const char* adName, const char* info, const unsigned cha
         AdDownloadState = 1;
         return;
     }
-    // 2.
+    // Missing texts or data: the library reports a failure.
     AdDownloadState = -1;
 }
 
@@ -273,18 +272,16 @@ void TForm1::AdZoneFrame()
 {
     const int downloadState = AdDownloadState;
     if (downloadState != 1) {
-        // 1.
+        // Waiting: the zone's waiting picture, centred, and the plain pointer.
         OmegaScreen1.Clear(0, 0, 0);
         OmegaScreen1.BeginScene();
-        // 2.
         if (TImageListItem* wait = OmegaImageList1.Find(FAdZone == 0 ? "logo_loading" : "logo_wait"))
             wait->Draw(OmegaScreen1, static_cast<float>(400 - wait->TileWidth / 2),
                        static_cast<float>(300 - wait->TileHeight / 2), 0);
-        // 3.
         DrawAdPointer(0, 0);
-        // 4.
         OmegaScreen1.EndScene();
-        // 5.
+        // Keys and clicks do nothing here; a failure or the wait time ends
+        // the zone, and the seconds may have passed it before this frame.
         if (downloadState == -1 || AdWaitTicks >= FAdWaitTime) {
             WaitGraphicsTimer.SetEnabled(false);
             LeaveState(gsAdZone);
@@ -293,7 +290,6 @@ void TForm1::AdZoneFrame()
         return;
     }
 
-    // 1.
     if (!AdPicturesReady)
         BuildAdPictures();
     // A stored advertisement that is not a picture ends the zone as a failed
@@ -309,17 +305,18 @@ void TForm1::AdZoneFrame()
     double dw = 0, dh = 0;
     AdDrawnSize(dw, dh);
     const double s = AdFitScale(ad->Width, ad->Height, FAdBoxWidth, FAdBoxHeight);
-    // 2.
     OmegaScreen1.Clear(0, 0, 0);
     OmegaScreen1.BeginScene();
-    // 3. Without a backdrop the advertisement shows on black.
+    // The backdrop over the whole screen; without one the advertisement
+    // shows on black.
     if (TImageListItem* backdrop = ReklamaList.Item(1)) {
         TDrawParams p;
         p.OriginX = 0;
         p.OriginY = 0;
         backdrop->DrawBox(OmegaScreen1, 0, 0, 800, 600, 0, p);
     }
-    // 4. Both corners included.
+    // The coloured frame, exceeding the advertisement by the margin on each
+    // side, both corners included.
     const int left = static_cast<int>(text::RoundHalfEven(FAdBoxX - dw / 2));
     const int top = static_cast<int>(text::RoundHalfEven(FAdBoxY - dh / 2));
     const int right = static_cast<int>(text::RoundHalfEven(FAdBoxX + dw / 2));
@@ -339,7 +336,7 @@ void TForm1::AdZoneFrame()
             v.Color = color;
         OmegaScreen1.DrawQuad(nullptr, q);
     }
-    // 5.
+    // The advertisement, fitted into the box.
     {
         TDrawParams p;
         p.ScaleX = static_cast<float>(s);
@@ -348,11 +345,10 @@ void TForm1::AdZoneFrame()
         p.OriginY = 0;
         ad->DrawEx(OmegaScreen1, static_cast<float>(left), static_cast<float>(top), 0, p);
     }
-    // 6.
     DrawAdPointer(dw, dh);
-    // 7.
     OmegaScreen1.EndScene();
-    // 8. A key still held from the screen before ends it at once.
+    // A held key or the display time ends it; a key still held from the
+    // screen before ends it at once.
     const bool anyKey = std::any_of(KeysDown.begin(), KeysDown.end(), [](bool k) { return k; });
     const int showTime = ZoneShowTime(*this, FAdZone);
     // The seconds may have passed the limit before this frame looks.
@@ -408,20 +404,18 @@ void TForm1::TimerShowReklamaTimer()
 
 void TForm1::ReklamaTimerTimer()
 {
-    // 1.
     ReklamaTimer.SetEnabled(false);
-    // 2.
+    // The report carries a click made since the last one.
     double dw = 0, dh = 0;
     AdDrawnSize(dw, dh);
     AdImpressionName = ZoneAdName(*this, FAdZone);
     AdLibrary().ReportImpression(AdImpressionName.c_str(), static_cast<int>(text::RoundHalfEven(dw)),
                                  static_cast<int>(text::RoundHalfEven(dh)), 1.0f, 800, 600, AdClicked);
-    // 3.
     if (AdClicked == 1) {
         AdClicked = 0;
         SleepOneSecond();
     }
-    // 4.
+    // A click asked to end the display: it ends after its report.
     if (AdClosing) {
         AdClosing = false;
         WaitGraphicsTimer.SetEnabled(false);
@@ -430,7 +424,7 @@ void TForm1::ReklamaTimerTimer()
         LeaveState(gsAdZone);
         ContinueAfterAdZone();
     }
-    // 5.
+    // Once the display has ended the timer must not start itself again.
     if (!AdLeft)
         ReklamaTimer.SetEnabled(true);
 }
@@ -452,20 +446,15 @@ void TForm1::AdZoneMouseDown(TMouseButton /*button*/, int x, int y)
 
 void TForm1::LeaveAdZone()
 {
-    // 1.
     AdLibrary().ExitZone(AdZoneName.c_str());
-    // 2.
     ReklamaList.Clear();
-    // 3.
     TimerShowReklama.SetEnabled(false);
-    // 4.
     OmegaGUI1.Activate();
-    // 5.
     ReklamaTimer.SetEnabled(false);
-    // 6.
+    // The library hears of the zone's end once more, by the zone's own name.
     AdZoneName = ZoneLibraryName(*this, FAdZone);
     AdLibrary().ExitZone(AdZoneName.c_str());
-    // 7.
+    // The main menu's glints, after the start-up zone only.
     if (FAdZone == 0) {
         FMenuLight1 = new TLight(OmegaSprite1, 376, 353, 0);
         FMenuLight2 = new TLight(OmegaSprite1, 403, 370, 1);

@@ -9,13 +9,13 @@
 
 void TForm1::LoadAdConfig()
 {
-    // 1. Without the file there is no advertising; faults are silent.
+    // Without the file there is no advertising; a faulty one switches it off
+    // without a word.
     std::string text;
     if (!paths::FileExists("game1.ini") || !paths::ReadFile("game1.ini", text)) {
         AdsOn = false;
         return;
     }
-    // 2., 3.
     TAdConfig c;
     AdsOn = ReadAdConfig(text, c);
     FAdWaitTime = c.FAdWaitTime;

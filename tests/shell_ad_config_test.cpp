@@ -12,26 +12,26 @@ namespace {
 std::vector<std::string> GoodLines()
 {
     return {
-        "10",                  // 1 wait
-        "5",                   // 2 start-up display
-        "-1",                  // 3 between races
-        "0.25",                // 4 frequency
-        "0",                   // 5 exit
-        "4",                   // 6 frame rate
-        "  param one ",        // 7
-        "param2",              // 8
-        "zone_start",          // 9
-        "zone_race",           // 10
-        "zone_exit",           // 11
-        "ad_start",            // 12
-        "",                    // 13: an empty name is no fault
-        "ad_exit",             // 14
-        "reklama.jpg",         // 15
-        "back.png",            // 16
-        "3",                   // 17
-        "10 20 30",            // 18
-        "400 300",             // 19
-        "400 310",             // 20
+        "10",                  // line 1: wait
+        "5",                   // line 2: start-up display
+        "-1",                  // line 3: between races
+        "0.25",                // line 4: frequency
+        "0",                   // line 5: exit
+        "4",                   // line 6: frame rate
+        "  param one ",        // line 7: first init string
+        "param2",              // line 8: second init string
+        "zone_start",          // line 9: zone names
+        "zone_race",
+        "zone_exit",
+        "ad_start",            // line 12: advertisement names
+        "",                    // an empty name is no fault
+        "ad_exit",
+        "reklama.jpg",         // line 15: the stored file
+        "back.png",            // line 16: the backdrop
+        "3",                   // line 17: frame margin
+        "10 20 30",            // line 18: frame colour
+        "400 300",             // line 19: box size
+        "400 310",             // line 20: box centre
     };
 }
 
@@ -160,7 +160,7 @@ TEST(AdConfigTest, AShortFileSwitchesAdvertisingOff)
 TEST(AdConfigTest, ReadingStopsAtTheFirstFault)
 {
     std::vector<std::string> lines = GoodLines();
-    lines[4] = "x";   // line 5
+    lines[4] = "x";   // line 5, the exit display time
     TAdConfig c;
     EXPECT_FALSE(ReadAdConfig(Join(lines), c));
     EXPECT_DOUBLE_EQ(c.FAdFrequency, 0.25);
