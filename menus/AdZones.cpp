@@ -6,7 +6,11 @@
 #include "menus/AdZones.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
+#include <vector>
 
 #include "menus/MenuDecorations.h"
 #include "platform/Clock.h"
@@ -50,18 +54,109 @@ int ZoneShowTime(const TForm1& f, int zone)
     }
 }
 
-int Nearest(double v)
-{
-    return static_cast<int>(text::RoundHalfEven(v));
-}
-
 // The one-second pauses block the UI thread, as the frames stop with them.
 void SleepOneSecond()
 {
     Application.Clock().SleepUntil(Application.Now() + 1.0);
 }
 
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A path relative to the working directory that names one of the game's own
+// files or folders, or the working directory itself. Case does not count, so
+// that a game folder copied from a case-blind disk is covered too.
+bool IsGameName(const fs::path& rel)
+{
+    auto part = rel.begin();
+    if (part == rel.end())
+        return true;
+    const std::string first = Lower(part->string());
+    if (first == "." || first == "data" || first == "sounds" || first == "wdata")
+        return true;
+    if (++part != rel.end())
+        return false;
+    // The settings file is written through a temporary file beside it.
+    return first == "config.cfg" || first.rfind("config.cfg.tmp-", 0) == 0 || first == "game1.ini"
+           || EndsWith(first, ".url");
+}
+
+bool Within(const fs::path& p, const fs::path& folder)
+{
+    const fs::path rel = p.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// Where the game's files and folders really are, links followed: the game's
+// folders may be links to a shared install, and the program may sit anywhere.
+struct TGameFiles {
+    fs::path Dir;
+    std::vector<fs::path> Files, Folders;
+
+    bool Holds(const fs::path& p) const
+    {
+        if (Within(p, Dir) && IsGameName(p.lexically_relative(Dir)))
+            return true;
+        if (std::find(Files.begin(), Files.end(), p) != Files.end())
+            return true;
+        return std::any_of(Folders.begin(), Folders.end(), [&](const fs::path& f) { return Within(p, f); });
+    }
+};
+
+TGameFiles FindGameFiles()
+{
+    TGameFiles own;
+    std::error_code ec;
+    own.Dir = fs::canonical(".", ec);
+    auto add = [](std::vector<fs::path>& to, const fs::path& p) {
+        std::error_code e;
+        fs::path real = fs::canonical(p, e);
+        if (!e)
+            to.push_back(std::move(real));
+    };
+    add(own.Files, "/proc/self/exe");
+    for (const char* file : {"Config.cfg", "game1.ini"})
+        add(own.Files, file);
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
+        if (EndsWith(Lower(it->path().filename().string()), ".url"))
+            add(own.Files, it->path());
+    for (const char* folder : {"Data", "Sounds", "wdata"})
+        add(own.Folders, folder);
+    return own;
+}
+
 } // namespace
+
+bool AdFileNameClashes(const std::string& gamePath)
+{
+    const fs::path name = fs::path(paths::Map(gamePath)).lexically_normal();
+    if (name.empty() || name.filename().empty() || name.filename() == "." || name.filename() == "..")
+        return true;
+    std::error_code ec;
+    if (fs::is_directory(name, ec))
+        return true;
+    const TGameFiles own = FindGameFiles();
+    // The entry a write replaces: its folder with every link followed, its own
+    // name as it stands (the file is renamed into place over a link).
+    const fs::path folder = fs::absolute(name.has_parent_path() ? name.parent_path() : fs::path("."), ec);
+    const fs::path written = fs::weakly_canonical(folder, ec) / name.filename();
+    if (ec || own.Holds(written))
+        return true;
+    // The file a read opens, every link followed.
+    const fs::path read = fs::canonical(name, ec);
+    return !ec && own.Holds(read);
+}
 
 bool AdFileNameAllowed(const std::string& gamePath)
 {
@@ -79,7 +174,7 @@ bool AdFileNameAllowed(const std::string& gamePath)
             break;
         start = end + 1;
     }
-    return true;
+    return !AdFileNameClashes(gamePath);
 }
 
 double AdFitScale(int w, int h, int bw, int bh)
@@ -93,9 +188,8 @@ double AdFitScale(int w, int h, int bw, int bh)
 
 void TForm1::EnterAdZone(int zone)
 {
-    // 1. The menus' GUI stops taking the window's messages.
+    // The menus' GUI stops taking the window's messages.
     OmegaGUI1.Deactivate();
-    // 2.
     GameState = gsAdZone;
     AdLeft = false;
     {
@@ -105,14 +199,15 @@ void TForm1::EnterAdZone(int zone)
     // A click that came too late for the previous display belongs to it.
     AdClicked = 0;
     AdClosing = false;
-    // 3. The start-up zone was opened when the logo was entered.
+    // The start-up zone was opened when the logo was entered, so that its
+    // download runs during the logo.
     if (zone == 1 || zone == 2) {
         AdPicturesReady = false;
         AdDownloadState = 0;
         AdZoneName = ZoneLibraryName(*this, zone);
         AdLibrary().EnterZone(AdZoneName.c_str());
     }
-    // 4.
+    // The seconds waited for the download.
     AdWaitTicks = 0;
     WaitGraphicsTimer.SetEnabled(true);
 }
@@ -132,7 +227,6 @@ void AdDownloadComplete(const char* adName, const char* info, const unsigned cha
                         int clickable)
 {
     std::lock_guard<std::mutex> hold(ZoneLock());
-    // 1.
     if (Form1 && adName && *adName && info && *info && data && size > 0) {
         // A file that cannot be written leaves no advertisement to show
         // (and never an old one from an earlier download).
@@ -149,7 +243,7 @@ void AdDownloadComplete(const char* adName, const char* info, const unsigned cha
         AdDownloadState = 1;
         return;
     }
-    // 2.
+    // Missing texts or data: the library reports a failure.
     AdDownloadState = -1;
 }
 
@@ -178,19 +272,17 @@ void TForm1::AdZoneFrame()
 {
     const int downloadState = AdDownloadState;
     if (downloadState != 1) {
-        // 1.
+        // Waiting: the zone's waiting picture, centred, and the plain pointer.
         OmegaScreen1.Clear(0, 0, 0);
         OmegaScreen1.BeginScene();
-        // 2.
         if (TImageListItem* wait = OmegaImageList1.Find(FAdZone == 0 ? "logo_loading" : "logo_wait"))
             wait->Draw(OmegaScreen1, static_cast<float>(400 - wait->TileWidth / 2),
                        static_cast<float>(300 - wait->TileHeight / 2), 0);
-        // 3.
         DrawAdPointer(0, 0);
-        // 4.
         OmegaScreen1.EndScene();
-        // 5.
-        if (downloadState == -1 || AdWaitTicks == FAdWaitTime) {
+        // Keys and clicks do nothing here; a failure or the wait time ends
+        // the zone, and the seconds may have passed it before this frame.
+        if (downloadState == -1 || AdWaitTicks >= FAdWaitTime) {
             WaitGraphicsTimer.SetEnabled(false);
             LeaveState(gsAdZone);
             ContinueAfterAdZone();
@@ -198,7 +290,6 @@ void TForm1::AdZoneFrame()
         return;
     }
 
-    // 1.
     if (!AdPicturesReady)
         BuildAdPictures();
     // A stored advertisement that is not a picture ends the zone as a failed
@@ -214,19 +305,22 @@ void TForm1::AdZoneFrame()
     double dw = 0, dh = 0;
     AdDrawnSize(dw, dh);
     const double s = AdFitScale(ad->Width, ad->Height, FAdBoxWidth, FAdBoxHeight);
-    // 2.
     OmegaScreen1.Clear(0, 0, 0);
     OmegaScreen1.BeginScene();
-    // 3. Without a backdrop the advertisement shows on black.
+    // The backdrop over the whole screen; without one the advertisement
+    // shows on black.
     if (TImageListItem* backdrop = ReklamaList.Item(1)) {
         TDrawParams p;
         p.OriginX = 0;
         p.OriginY = 0;
         backdrop->DrawBox(OmegaScreen1, 0, 0, 800, 600, 0, p);
     }
-    // 4. Both corners included.
-    const int left = Nearest(FAdBoxX - dw / 2), top = Nearest(FAdBoxY - dh / 2);
-    const int right = Nearest(FAdBoxX + dw / 2), bottom = Nearest(FAdBoxY + dh / 2);
+    // The coloured frame, exceeding the advertisement by the margin on each
+    // side, both corners included.
+    const int left = static_cast<int>(text::RoundHalfEven(FAdBoxX - dw / 2));
+    const int top = static_cast<int>(text::RoundHalfEven(FAdBoxY - dh / 2));
+    const int right = static_cast<int>(text::RoundHalfEven(FAdBoxX + dw / 2));
+    const int bottom = static_cast<int>(text::RoundHalfEven(FAdBoxY + dh / 2));
     {
         const float x0 = static_cast<float>(left - FAdFrameMargin), y0 = static_cast<float>(top - FAdFrameMargin);
         const float x1 = static_cast<float>(right + FAdFrameMargin + 1), y1 = static_cast<float>(bottom + FAdFrameMargin + 1);
@@ -242,7 +336,7 @@ void TForm1::AdZoneFrame()
             v.Color = color;
         OmegaScreen1.DrawQuad(nullptr, q);
     }
-    // 5.
+    // The advertisement, fitted into the box.
     {
         TDrawParams p;
         p.ScaleX = static_cast<float>(s);
@@ -251,13 +345,15 @@ void TForm1::AdZoneFrame()
         p.OriginY = 0;
         ad->DrawEx(OmegaScreen1, static_cast<float>(left), static_cast<float>(top), 0, p);
     }
-    // 6.
     DrawAdPointer(dw, dh);
-    // 7.
     OmegaScreen1.EndScene();
-    // 8. A key still held from the screen before ends it at once.
+    // A held key or the display time ends it; a key still held from the
+    // screen before ends it at once.
     const bool anyKey = std::any_of(KeysDown.begin(), KeysDown.end(), [](bool k) { return k; });
-    if (anyKey || AdShowTicks == ZoneShowTime(*this, FAdZone)) {
+    const int showTime = ZoneShowTime(*this, FAdZone);
+    // The seconds may have passed the limit before this frame looks.
+    const bool timeUp = showTime != -1 && AdShowTicks >= showTime;
+    if (anyKey || timeUp) {
         ReklamaTimer.SetEnabled(false);
         LeaveState(gsAdZone);
         ContinueAfterAdZone();
@@ -308,19 +404,18 @@ void TForm1::TimerShowReklamaTimer()
 
 void TForm1::ReklamaTimerTimer()
 {
-    // 1.
     ReklamaTimer.SetEnabled(false);
-    // 2.
+    // The report carries a click made since the last one.
     double dw = 0, dh = 0;
     AdDrawnSize(dw, dh);
     AdImpressionName = ZoneAdName(*this, FAdZone);
-    AdLibrary().ReportImpression(AdImpressionName.c_str(), Nearest(dw), Nearest(dh), 1.0f, 800, 600, AdClicked);
-    // 3.
+    AdLibrary().ReportImpression(AdImpressionName.c_str(), static_cast<int>(text::RoundHalfEven(dw)),
+                                 static_cast<int>(text::RoundHalfEven(dh)), 1.0f, 800, 600, AdClicked);
     if (AdClicked == 1) {
         AdClicked = 0;
         SleepOneSecond();
     }
-    // 4.
+    // A click asked to end the display: it ends after its report.
     if (AdClosing) {
         AdClosing = false;
         WaitGraphicsTimer.SetEnabled(false);
@@ -329,7 +424,7 @@ void TForm1::ReklamaTimerTimer()
         LeaveState(gsAdZone);
         ContinueAfterAdZone();
     }
-    // 5.
+    // Once the display has ended the timer must not start itself again.
     if (!AdLeft)
         ReklamaTimer.SetEnabled(true);
 }
@@ -351,20 +446,15 @@ void TForm1::AdZoneMouseDown(TMouseButton /*button*/, int x, int y)
 
 void TForm1::LeaveAdZone()
 {
-    // 1.
     AdLibrary().ExitZone(AdZoneName.c_str());
-    // 2.
     ReklamaList.Clear();
-    // 3.
     TimerShowReklama.SetEnabled(false);
-    // 4.
     OmegaGUI1.Activate();
-    // 5.
     ReklamaTimer.SetEnabled(false);
-    // 6.
+    // The library hears of the zone's end once more, by the zone's own name.
     AdZoneName = ZoneLibraryName(*this, FAdZone);
     AdLibrary().ExitZone(AdZoneName.c_str());
-    // 7.
+    // The main menu's glints, after the start-up zone only.
     if (FAdZone == 0) {
         FMenuLight1 = new TLight(OmegaSprite1, 376, 353, 0);
         FMenuLight2 = new TLight(OmegaSprite1, 403, 370, 1);

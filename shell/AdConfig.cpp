@@ -1,5 +1,6 @@
 #include "shell/AdConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -90,7 +91,8 @@ bool ReadAdConfig(const std::string& fileText, TAdConfig& c)
 {
     TAdConfigReader r(fileText);
     r.ReadIntLine(c.FAdWaitTime);
-    if (c.FAdWaitTime == 0)
+    // A wait below 0 would never run out, and keys do nothing while waiting.
+    if (c.FAdWaitTime <= 0)
         r.AdsOn = false;
     r.ReadIntLine(c.FAdShowTimeStart);
     r.ReadIntLine(c.FAdShowTimeRace);
@@ -120,8 +122,11 @@ bool ReadAdConfig(const std::string& fileText, TAdConfig& c)
         int* centre[] = {&c.FAdBoxX, &c.FAdBoxY};
         r.ReadIntLine(2, centre);
     }
-    // No usable impression timer without a positive rate.
+    // No usable impression timer without a positive rate; past a thousand a
+    // second the interval would round to nothing, so a click could never end
+    // the display.
     if (c.FAdFrameRate <= 0)
         r.AdsOn = false;
+    c.FAdFrameRate = std::min(c.FAdFrameRate, MaxAdFrameRate);
     return r.AdsOn;
 }

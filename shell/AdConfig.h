@@ -4,30 +4,33 @@
 #include <vector>
 
 struct TAdConfig {
-    int FAdWaitTime = 0;            // 1: seconds to wait for an advertisement; 0 = off
-    int FAdShowTimeStart = 0;       // 2: display seconds; 0 = none, -1 = until a key or click
-    int FAdShowTimeRace = 0;        // 3
-    double FAdFrequency = 0.0;      // 4: between-races credit per finished race
-    int FAdShowTimeExit = 0;        // 5
-    int FAdFrameRate = 0;           // 6: impression reports per second
-    std::string FAdInitParam1;      // 7
-    std::string FAdInitParam2;      // 8
-    std::string FAdZoneNameStart;   // 9
-    std::string FAdZoneNameRace;    // 10
-    std::string FAdZoneNameExit;    // 11
-    std::string FAdNameStart;       // 12
-    std::string FAdNameRace;        // 13
-    std::string FAdNameExit;        // 14
-    std::string FAdFileName;        // 15
-    std::string FAdBackdropFile;    // 16
-    int FAdFrameMargin = 0;         // 17
-    int FAdFrameColor[3] = {0, 0, 0};           // 18
-    int FAdBoxWidth = 0, FAdBoxHeight = 0;      // 19
-    int FAdBoxX = 0, FAdBoxY = 0;               // 20
+    int FAdWaitTime = 0;            // line 1: seconds to wait for an advertisement; 0 or less = off
+    int FAdShowTimeStart = 0;       // line 2: start-up display seconds; 0 = none, -1 = until a key or click
+    int FAdShowTimeRace = 0;        // line 3: the same between races
+    double FAdFrequency = 0.0;      // line 4: between-races credit per finished race
+    int FAdShowTimeExit = 0;        // line 5: the same on exit
+    int FAdFrameRate = 0;           // line 6: impression reports per second
+    std::string FAdInitParam1;      // line 7: first init string of the library
+    std::string FAdInitParam2;      // line 8: second init string
+    std::string FAdZoneNameStart;   // line 9: the library's name of the start-up zone
+    std::string FAdZoneNameRace;    // line 10: of the between-races zone
+    std::string FAdZoneNameExit;    // line 11: of the exit zone
+    std::string FAdNameStart;       // line 12: advertisement accepted in the start-up zone
+    std::string FAdNameRace;        // line 13: between races
+    std::string FAdNameExit;        // line 14: on exit
+    std::string FAdFileName;        // line 15: file the download is stored in
+    std::string FAdBackdropFile;    // line 16: picture behind the advertisement
+    int FAdFrameMargin = 0;         // line 17: frame margin in pixels
+    int FAdFrameColor[3] = {0, 0, 0};           // line 18: frame red, green, blue
+    int FAdBoxWidth = 0, FAdBoxHeight = 0;      // line 19: largest drawn size
+    int FAdBoxX = 0, FAdBoxY = 0;               // line 20: centre on the screen
 };
 
+// The most impression reports a second; a higher rate reads as this one.
+constexpr int MaxAdFrameRate = 1000;
+
 // Reads the file's text into `c`; the result is AdsOn: false on any fault of
-// the file (too short, a bad number, a wait time of 0, a frame rate of 0 or
+// the file (too short, a bad number, a wait time or a frame rate of 0 or
 // below). Once a fault is found no further line is read.
 bool ReadAdConfig(const std::string& fileText, TAdConfig& c);
 

@@ -1,18 +1,21 @@
 // Start-up's reading of "game1.ini" into the form's advertising fields.
 #include "shell/Unit_pr.h"
 
+#include <cstdio>
+
+#include "menus/AdZones.h"
 #include "platform/Paths.h"
 #include "shell/AdConfig.h"
 
 void TForm1::LoadAdConfig()
 {
-    // 1. Without the file there is no advertising; faults are silent.
+    // Without the file there is no advertising; a faulty one switches it off
+    // without a word.
     std::string text;
     if (!paths::FileExists("game1.ini") || !paths::ReadFile("game1.ini", text)) {
         AdsOn = false;
         return;
     }
-    // 2., 3.
     TAdConfig c;
     AdsOn = ReadAdConfig(text, c);
     FAdWaitTime = c.FAdWaitTime;
@@ -38,4 +41,11 @@ void TForm1::LoadAdConfig()
     FAdBoxHeight = c.FAdBoxHeight;
     FAdBoxX = c.FAdBoxX;
     FAdBoxY = c.FAdBoxY;
+    // A download must never replace the settings, the pictures or the program.
+    if (AdsOn && AdFileNameClashes(FAdFileName)) {
+        std::fprintf(stderr, "game1.ini: the advertisement file \"%s\" is one of the game's own files or a folder; "
+                             "advertising is off\n",
+                     FAdFileName.c_str());
+        AdsOn = false;
+    }
 }

@@ -207,33 +207,30 @@ TForm1::~TForm1()
 
 bool TForm1::FormCreate()
 {
-    // 1.
+    // Seeded once, from the clock.
     rtl::Randomize();
-    // 2.
+    // The defaults, before the settings file may change them.
     FullScreenOption = false;
     FullScreenApplied = FullScreenOption;
     MusicOn = true;
     AddInfo.clear();
     PlayerName.clear();
-    // 3.
     ResetHighScores();
     Score = 0;
-    // 4.
     SetCaption("Kestrun");
     Application.Title = "Kestrun";
-    // 5.
+    // The race pictures wait for the first game.
     RaceImagesPending = true;
-    // 6.
     ClearKeysReleased();
-    // 7. Without the menu pictures there is nothing to show.
+    // Without the menu pictures there is nothing to show.
     if (!OmegaImageList1.LoadFromFile("Data\\data1.oil")) {
         ShowMessage("Kestrun cannot start: the menu pictures \"Data\\data1.oil\" could not be read ("
                     + OmegaImageList1.LastError + ").");
         return false;
     }
-    // 8.
+    // From here on the GUI takes the window's mouse and keyboard messages.
     OmegaGUI1.Activate();
-    // 9.
+    // The screen, windowed, at the form's client size.
     OmegaScreen1.Width = ClientWidth;
     OmegaScreen1.Height = ClientHeight;
     if (!OmegaScreen1.Initialize(*this)) {
@@ -242,34 +239,27 @@ bool TForm1::FormCreate()
     }
     // The screen hands its bitmap fonts the new device.
     OmegaBitmapFont1.Initialize();
-    // 10.
     OmegaImageList1.CreateTextures(OmegaScreen1);
-    // 11.
     FEditActive = false;
-    // 12.
     InitVehicleTypes();
-    // 13.
+    // The one GUI list of every menu screen.
     FGUIList = new TOmegaGUIList(OmegaGUI1);
-    // 14.
     OmegaScreen1.SetLinearFilter(true);
-    // 15.
+    // The game's own pointer; the system's is hidden over the screen.
     Cursor = new TCursor(OmegaSprite1);
-    // 16.
+    // The settings file may switch to full screen at once.
     if (paths::FileExists("Config.cfg"))
         ReadConfig();
-    // 17.
     OmegaFont1.Set("Arial", 30, true, 255, 255, 255);
-    // 18.
     StateTicks = 0;
-    // 19.
     Sound3D.PrepareAudioPaths();
-    // 20.
+    // The exit screen, from "wdata\config.ini".
     ShareScreen = new TShareScreen();
     ShareScreen->LoadConfig();
-    // 21.
+    // Advertising: on unless "game1.ini" is missing or faulty, or the library
+    // does not start.
     AdsOn = true;
     LoadAdConfig();
-    // 22.
     if (AdsOn) {
         TAdLibrary& library = AdLibrary();
         if (!library.InitializeEgoset(FAdInitParam1.c_str(), FAdInitParam2.c_str(), 800, 600, 0)) {
@@ -283,10 +273,11 @@ bool TForm1::FormCreate()
                 library.SetDownloadCompleteFunction(AdDownloadComplete);
             }
         }
-        // The reader has made sure the rate is positive.
+        // Whether or not the library started. The reader holds the rate to
+        // 1 to 1000 a second, so the interval is at least 1 ms.
         ReklamaTimer.SetInterval(static_cast<int>(text::RoundHalfEven(1000.0 / FAdFrameRate)));
     }
-    // 23.
+    // The between-races credit starts empty.
     FAdCredit = 0.0;
     return true;
 }

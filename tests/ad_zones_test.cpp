@@ -4,13 +4,19 @@
 // library the test drives by hand where the moment of arrival matters.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "menus/AdZones.h"
 #include "support/RaceSession.h"
+#include "support/SettingsFiles.h"
 #include "support/TestPictures.h"
 
 using namespace race_session;
@@ -331,6 +337,49 @@ TEST_F(AdZones, AnAdvertisementThatNeverArrivesEndsTheZoneWhenTheWaitRunsOut)
     EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter start", "exit start", "exit start"}));
 }
 
+TEST_F(AdZones, ANegativeWaitTimeSwitchesAdvertisingOffInsteadOfWaitingForEver)
+{
+    // An advertisement the zone refuses never arrives.
+    TAdSettings s;
+    s.WaitTime = "-1";
+    s.NameStart = "other";
+    SetAdLibrary(std::make_unique<TRecordingLocalLibrary>(log));
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    game.WriteFile("game1.ini", AdConfigFile(s));
+    ASSERT_TRUE(game.Start());
+    EXPECT_FALSE(AdsOn);
+    game.Frames(385 + 1);
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_TRUE(log.Zones.empty());
+}
+
+TEST_F(AdZones, TheWaitAndTheDisplayEndOnceTheirSecondsHavePassedBetweenTwoFrames)
+{
+    // The timers can count past the limit before the next frame looks.
+    for (const bool arrives : {false, true}) {
+        TAdLog caseLog;
+        auto lib = std::make_unique<TManualLibrary>(caseLog);
+        TManualLibrary& manual = *lib;
+        SetAdLibrary(std::move(lib));
+        TGameDriver g({.Start = false});
+        g.WriteFile("game1.ini", AdConfigFile({}));   // a wait of 3 s, a display of 2 s
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        ASSERT_TRUE(g.Start());
+        if (arrives) {
+            ASSERT_TRUE(manual.Deliver("promo", Picture(200, 100, Red)));
+        }
+        g.Frames(385);
+        g.Frame();
+        ASSERT_EQ(g.State(), gsAdZone) << arrives;
+        g.AdvanceTime(5.0);
+        EXPECT_EQ(arrives ? AdShowTicks : AdWaitTicks, 5) << arrives;
+        g.Frame();
+        EXPECT_EQ(g.State(), gsFirstProfile) << arrives;
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
 TEST_F(AdZones, AReportedFailureEndsTheZoneAtOnce)
 {
     // A zone folder without a picture: the library reports a failure.
@@ -411,6 +460,23 @@ TEST_F(AdZones, ADisplayTimeOfMinusOneLastsUntilAKeyOrAClick)
         g.Destroy();
         SetAdLibrary(nullptr);
     }
+}
+
+TEST_F(AdZones, AHugeImpressionRateStillLetsAClickEndTheAdvertisement)
+{
+    TAdSettings s;
+    s.ShowStart = "-1";
+    s.FrameRate = "2147483647";
+    TManualLibrary& lib = StartManual(s);
+    EXPECT_EQ(f().ReklamaTimer.Interval(), 1) << "a thousand reports a second at most";
+    ASSERT_TRUE(lib.Deliver("promo", Picture(200, 100, Red)));
+    WaitOutTheLogo();
+    game.Frame();
+    ASSERT_EQ(game.State(), gsAdZone);
+    game.Click(400, 300);
+    game.Frames(2);
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_FALSE(log.Impressions.empty());
 }
 
 // ---- Exit zone ----
@@ -561,6 +627,126 @@ TEST(AdFileName, StaysInsideTheWorkingDirectory)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(AdFileNameAllowed(c.Name), c.Allowed) << c.Name;
+}
+
+TEST(AdFileName, NeverNamesAFileOrFolderOfTheGamesOwn)
+{
+    namespace fs = std::filesystem;
+    TGameDriver game({.Start = false, .LinkWdata = true, .LinkUrlFiles = true});
+    WriteOneProfileSettings(game, "Ann");
+    game.WriteFile("game1.ini", "3");
+    game.WriteFile("ads/old.png", "an earlier advertisement");
+    const fs::path exe = fs::canonical("/proc/self/exe");
+    fs::create_directory_symlink(".", "here");
+    fs::create_directory_symlink("Data", "pictures");
+    fs::create_directory_symlink(exe.parent_path(), "bin");
+    fs::create_symlink("Config.cfg", "alias.png");
+    fs::create_symlink(exe, "kestrun");
+    struct TCase {
+        std::string Name;
+        bool Allowed;
+    };
+    const TCase cases[] = {
+        {"reklama.png", true},
+        {"ads/reklama.png", true},
+        {"ads/old.png", true},            // the last run's advertisement is replaced
+        {"Config.cfg.png", true},
+        {"Datafile.png", true},
+        {"ads/play.url", true},            // the shortcuts live beside the game only
+        {"Config.cfg", false},
+        {"./Config.cfg", false},
+        {".//Config.cfg", false},
+        {"config.cfg", false},
+        {"CONFIG.CFG", false},
+        {"Config.cfg.tmp-1-0", false},     // the settings file's own temporary name
+        {"game1.ini", false},
+        {"Game1.INI", false},
+        {"wdata\\config.ini", false},
+        {"wdata/config.ini", false},
+        {"Data/data1.oil", false},
+        {"data\\data1.oil", false},
+        {"Data/new.png", false},           // anything in the game's folders
+        {"Sounds/1.xm", false},
+        {"Data", false},
+        {"website.url", false},
+        {"MoreGames.URL", false},
+        {"play.url", false},               // even before there is one
+        {"here/Config.cfg", false},        // through a linked folder
+        {"pictures/data1.oil", false},
+        {"alias.png", false},              // a link to the settings file
+        {"kestrun", false},                // a link to the program
+        {"bin/" + exe.filename().string(), false},
+        {"ads", false},                    // a folder can hold no advertisement
+        {"ads/", false},
+        {".", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(AdFileNameAllowed(c.Name), c.Allowed) << c.Name;
+}
+
+TEST_F(AdZones, AnAdvertisementFileNamedAfterAFileOfTheGameSwitchesAdvertisingOff)
+{
+    for (const char* name : {"Config.cfg", "wdata\\config.ini"}) {
+        TGameDriver g({.Start = false});
+        auto owned = std::make_unique<TRecordingLocalLibrary>(log);
+        TRecordingLocalLibrary& lib = *owned;
+        SetAdLibrary(std::move(owned));
+        log = {};
+        WriteOneProfileSettings(g, "Ann");
+        const std::string settings = g.ReadFile("Config.cfg");
+        g.WriteFile("wdata/config.ini", "the exit screen");
+        g.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+        TAdSettings s;
+        s.FileName = name;
+        g.WriteFile("game1.ini", AdConfigFile(s));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(g.Start());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(AdsOn) << name;
+        EXPECT_NE(err.find(std::string("\"") + name + "\""), std::string::npos) << err;
+        lib.WaitIdle();
+        g.Frames(385 + 1);
+        EXPECT_EQ(g.State(), gsMainMenu) << name;
+        EXPECT_TRUE(log.Zones.empty()) << name;
+        EXPECT_TRUE(g.ReadFile("Config.cfg") == settings) << name << ": the settings file changed";
+        EXPECT_TRUE(g.ReadFile("wdata/config.ini") == "the exit screen") << name << ": the exit screen's file changed";
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
+TEST(AdZonesKilled, TheSettingsFileSurvivesAnAdvertisementNamedAfterItWhenTheGameIsKilled)
+{
+    // The game writes the settings file again when it ends, which would hide
+    // an overwrite; so the game is killed the moment the download is over.
+    TGameDriver game({.Start = false});
+    WriteOneProfileSettings(game, "Ann");
+    const std::string settings = game.ReadFile("Config.cfg");
+    TAdSettings s;
+    s.FileName = "Config.cfg";
+    game.WriteFile("game1.ini", AdConfigFile(s));   // the local library, serving ads/start
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The logo asks for the start-up advertisement; wait until it is stored.
+        const char started = game.Start() ? '1' : '0';
+        AdLibrary().ExitZone("");
+        (void)!write(ready[1], &started, 1);
+        std::raise(SIGKILL);
+    }
+    close(ready[1]);
+    char started = 0;
+    EXPECT_EQ(read(ready[0], &started, 1), 1);
+    close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(started, '1') << "the game started in the child";
+    EXPECT_TRUE(game.ReadFile("Config.cfg") == settings) << "the settings file changed";
 }
 
 TEST_F(AdZones, AFileNameOutsideTheWorkingDirectoryIsNeverWritten)

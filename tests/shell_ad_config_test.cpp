@@ -12,26 +12,26 @@ namespace {
 std::vector<std::string> GoodLines()
 {
     return {
-        "10",                  // 1 wait
-        "5",                   // 2 start-up display
-        "-1",                  // 3 between races
-        "0.25",                // 4 frequency
-        "0",                   // 5 exit
-        "4",                   // 6 frame rate
-        "  param one ",        // 7
-        "param2",              // 8
-        "zone_start",          // 9
-        "zone_race",           // 10
-        "zone_exit",           // 11
-        "ad_start",            // 12
-        "",                    // 13: an empty name is no fault
-        "ad_exit",             // 14
-        "reklama.jpg",         // 15
-        "back.png",            // 16
-        "3",                   // 17
-        "10 20 30",            // 18
-        "400 300",             // 19
-        "400 310",             // 20
+        "10",                  // line 1: wait
+        "5",                   // line 2: start-up display
+        "-1",                  // line 3: between races
+        "0.25",                // line 4: frequency
+        "0",                   // line 5: exit
+        "4",                   // line 6: frame rate
+        "  param one ",        // line 7: first init string
+        "param2",              // line 8: second init string
+        "zone_start",          // line 9: zone names
+        "zone_race",
+        "zone_exit",
+        "ad_start",            // line 12: advertisement names
+        "",                    // an empty name is no fault
+        "ad_exit",
+        "reklama.jpg",         // line 15: the stored file
+        "back.png",            // line 16: the backdrop
+        "3",                   // line 17: frame margin
+        "10 20 30",            // line 18: frame colour
+        "400 300",             // line 19: box size
+        "400 310",             // line 20: box centre
     };
 }
 
@@ -86,6 +86,8 @@ TEST(AdConfigTest, FaultsSwitchAdvertisingOff)
     };
     const Case cases[] = {
         {1, "0", false},               // no wait time: off
+        {1, "-1", false},              // nor a negative one, which could never run out
+        {1, "-30", false},
         {1, "abc", false},
         {1, "", false},                // an empty number line
         {1, "   ", false},
@@ -129,6 +131,22 @@ TEST(AdConfigTest, FaultsSwitchAdvertisingOff)
     }
 }
 
+TEST(AdConfigTest, TheImpressionRateIsHeldToAThousandASecond)
+{
+    // Beyond a thousand the timer's interval would round to no interval at all.
+    const struct {
+        const char* Text;
+        int Rate;
+    } cases[] = {{"1", 1}, {"1000", 1000}, {"1001", 1000}, {"2001", 1000}, {"2147483647", 1000}};
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = GoodLines();
+        lines[5] = c.Text;
+        TAdConfig cfg;
+        EXPECT_TRUE(ReadAdConfig(Join(lines), cfg)) << c.Text;
+        EXPECT_EQ(cfg.FAdFrameRate, c.Rate) << c.Text;
+    }
+}
+
 TEST(AdConfigTest, AShortFileSwitchesAdvertisingOff)
 {
     for (size_t n = 0; n < 20; ++n) {
@@ -142,7 +160,7 @@ TEST(AdConfigTest, AShortFileSwitchesAdvertisingOff)
 TEST(AdConfigTest, ReadingStopsAtTheFirstFault)
 {
     std::vector<std::string> lines = GoodLines();
-    lines[4] = "x";   // line 5
+    lines[4] = "x";   // line 5, the exit display time
     TAdConfig c;
     EXPECT_FALSE(ReadAdConfig(Join(lines), c));
     EXPECT_DOUBLE_EQ(c.FAdFrequency, 0.25);
