@@ -58,22 +58,25 @@ TScoreSubmission SubmitScore(const TScoreServiceSettings& settings, const THttpO
                              const std::string& playerName, int score, const std::string& addInfo,
                              std::string* record)
 {
-    // 1. A failed request leaves the reply empty.
-    const THttpResult version = HttpGet(ScoreServiceUrl(settings, "version&prg=Kestrun"), http);
+    // One deadline for both requests: the player waits for the submission,
+    // not for each request of it.
+    const THttpDeadline deadline = HttpDeadline(http);
+    // The version check: a failed request leaves the reply empty.
+    const THttpResult version = HttpGet(ScoreServiceUrl(settings, "version&prg=Kestrun"), http, deadline);
     const std::string reply = version.Ok ? version.Body : std::string();
-    // 2.
+    // Only a reply beginning with "OK" says the service takes scores.
     if (reply.compare(0, 2, "OK") != 0) {
         if (!version.Ok)
             std::fprintf(stderr, "Score service: version request failed (%s)\n", version.Error.c_str());
         return TScoreSubmission::NoService;
     }
-    // 3. .. 5.
+    // The record carries a value of the reply back, encoded as the service decodes it.
     const std::string bytes = ScoreRecord(playerName, score, settings.Key, VersionReplyP(reply), addInfo);
     if (record)
         *record = bytes;
     const std::string encoded = BitStringToBase32(BytesToBitString(bytes));
-    // 6. The reply is not read.
-    const THttpResult sent = HttpGet(ScoreServiceUrl(settings, "hs&prg=Kestrun&inf=" + encoded), http);
+    // The score request; its reply is not read.
+    const THttpResult sent = HttpGet(ScoreServiceUrl(settings, "hs&prg=Kestrun&inf=" + encoded), http, deadline);
     return sent.Ok ? TScoreSubmission::Sent : TScoreSubmission::SendFailed;
 }
 

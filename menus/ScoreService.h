@@ -34,8 +34,9 @@ enum class TScoreSubmission {
     SendFailed,   // the score request failed (not reported to the player)
 };
 
-// Both requests, one after the other, on the calling thread. `record`, when
-// given, receives the record that was (or would have been) sent.
+// Both requests, one after the other, on the calling thread, ending together
+// within `http.TotalTimeoutMs`. `record`, when given, receives the record
+// that was (or would have been) sent.
 TScoreSubmission SubmitScore(const TScoreServiceSettings& settings, const THttpOptions& http,
                              const std::string& playerName, int score, const std::string& addInfo,
                              std::string* record = nullptr);

@@ -2,6 +2,8 @@
 // against a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "menus/ScoreService.h"
 #include "shell/TextCodec.h"
 #include "support/LocalHttpServer.h"
@@ -149,4 +151,23 @@ TEST(ScoreService, AFailedScoreRequestIsNotRetried)
         EXPECT_EQ(SubmitScore(At(server.Port()), Short(), "Иван", 100, ""), TScoreSubmission::SendFailed);
         EXPECT_EQ(server.RequestLines().size(), 2u);
     }
+}
+
+// The version request and the score request share one deadline: a slow
+// version reply leaves the score request only what is left of it.
+TEST(ScoreService, BothRequestsTogetherEndWithinOneDeadline)
+{
+    LocalHttpServer server([](const std::string& line) {
+        if (line == kVersionLine) return LocalHttpServer::After(200, LocalHttpServer::Ok("OK|1|2|3|4|"));
+        return LocalHttpServer::NeverAnswer();
+    });
+    THttpOptions http;
+    http.TotalTimeoutMs = 300;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SubmitScore(At(server.Port()), http, "Иван", 100, ""), TScoreSubmission::SendFailed);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(server.RequestLines().size(), 2u) << "the score request still goes out in the time left";
+    // 200 ms for the version and 300 more for the score request would be 500.
+    EXPECT_LT(took.count(), 450);
+    EXPECT_GE(took.count(), 290);
 }
