@@ -7,6 +7,7 @@
 #include "menus/ScoreService.h"
 #include "shell/TextCodec.h"
 #include "support/LocalHttpServer.h"
+#include "support/RaceSession.h"
 
 namespace {
 
@@ -170,4 +171,105 @@ TEST(ScoreService, BothRequestsTogetherEndWithinOneDeadline)
     // 200 ms for the version and 300 more for the score request would be 500.
     EXPECT_LT(took.count(), 450);
     EXPECT_GE(took.count(), 290);
+}
+
+// ---- Sending from the game: the wait ----
+
+namespace {
+
+constexpr int kSendYesX = 252 + 10, kSendYesY = 339 + 10;
+
+// The send-score question over a new game's race, its frame drawn and kept,
+// with the score service at a server that takes requests and never answers
+// and a submission deadline of 0.3 s.
+class SubmissionWait : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.Started());
+        race_session::StartNewGame(game);
+        ASSERT_EQ(game.State(), gsRace);
+        saved = ScoreServiceSettings;
+        ScoreServiceSettings.Host = "127.0.0.1:" + std::to_string(server.Port());
+        f().IdHTTP1.TotalTimeoutMs = 300;
+        Score = 0;   // below the table: the main menu comes next
+        f().EnterState(gsSendScore);
+        game.Frame();
+    }
+    void TearDown() override
+    {
+        Application.OnBusyPass = nullptr;
+        ScoreServiceSettings = saved;
+    }
+    // "yes", and the time until the click has been handled.
+    long SendYes()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        game.Click(kSendYesX, kSendYesY);
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start).count());
+    }
+    TForm1& f() { return game.Form(); }
+
+    LocalHttpServer server{[](const std::string&) { return LocalHttpServer::NeverAnswer(); }};
+    TGameDriver game{{.Draw = true}};
+    TScoreServiceSettings saved;
+};
+
+} // namespace
+
+TEST_F(SubmissionWait, EndsAtTheDeadlineShowingTheLastFrameAndRunningNoFrame)
+{
+    const long long frames = game.FrameCount();
+    int passes = 0;
+    long long framesMeanwhile = -1;
+    long long shownAgainBefore = -1;
+    Application.OnBusyPass = [&] {
+        if (passes++ == 0) {
+            shownAgainBefore = f().OmegaScreen1.FramesPresentedAgain;
+            Application.InjectExposed();   // the desktop uncovers the window
+        }
+        framesMeanwhile = game.FrameCount();
+    };
+    const long took = SendYes();
+
+    EXPECT_LT(took, 1500) << "the game's 10 s would be far more";
+    EXPECT_EQ(game.Messages, std::vector<std::string>{"Can't connect to server!"});
+    EXPECT_EQ(server.RequestLines().size(), 1u);
+    EXPECT_EQ(game.State(), gsMainMenu);
+    // The window was looked after all along, and the game stood still.
+    EXPECT_GE(passes, 10);
+    EXPECT_EQ(framesMeanwhile, frames);
+    EXPECT_EQ(shownAgainBefore, 0);
+    EXPECT_EQ(f().OmegaScreen1.FramesPresentedAgain, 1);
+}
+
+// What the player does while the game waits was aimed at the question's
+// frozen picture: presses are not acted on by the screen that follows, a key
+// held from before still comes up, and the rest is handled as on that screen.
+TEST_F(SubmissionWait, InputMeanwhileIsNotActedOnByTheNextScreen)
+{
+    game.KeyDown(vk::Up);   // held since before "yes"
+    bool injected = false;
+    Application.OnBusyPass = [&] {
+        if (injected) return;
+        injected = true;
+        Application.InjectKey(vk::Escape, true);                  // the main menu's exit question
+        Application.InjectKey(vk::Escape, false);
+        Application.InjectMouseMove(16 + 10, 311 + 10);           // the main menu's high-score button
+        Application.InjectMouseButton(TMouseButton::mbLeft, 16 + 10, 311 + 10, true);
+        Application.InjectMouseButton(TMouseButton::mbLeft, 16 + 10, 311 + 10, false);
+        Application.InjectKey(vk::Up, false);
+        Application.InjectCloseRequest();
+    };
+    SendYes();
+    ASSERT_TRUE(injected);
+    EXPECT_FALSE(KeysReleased[vk::Escape]);
+    EXPECT_FALSE(KeysDown[vk::Up]) << "a key held through the wait must not stick";
+    EXPECT_TRUE(KeysReleased[vk::Up]);
+    EXPECT_EQ(Application.MouseX, 16 + 10);
+    EXPECT_EQ(Application.MouseY, 311 + 10);
+    EXPECT_FALSE(f().Closed()) << "the main menu refuses a close request";
+    game.Frame();
+    EXPECT_EQ(game.State(), gsMainMenu);
 }
