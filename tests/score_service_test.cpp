@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "menus/ScoreService.h"
 #include "shell/TextCodec.h"
@@ -272,4 +275,132 @@ TEST_F(SubmissionWait, InputMeanwhileIsNotActedOnByTheNextScreen)
     EXPECT_FALSE(f().Closed()) << "the main menu refuses a close request";
     game.Frame();
     EXPECT_EQ(game.State(), gsMainMenu);
+}
+
+// ---- The service's address as a setting ----
+
+TEST(ScoreServiceAddress, AcceptedAndRefusedValues)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"scores.example.org", "scores.example.org"},
+        {"localhost:8080", "localhost:8080"},
+        {"127.0.0.1:1", "127.0.0.1:1"},
+        {"my_host-2.lan:65535", "my_host-2.lan:65535"},
+        {"host:0080", "host:80"},
+        {"[::1]", "[::1]"},
+        {"[2001:db8::7]:8080", "[2001:db8::7]:8080"},
+        {"", std::nullopt},
+        {"host name", std::nullopt},
+        {" host", std::nullopt},
+        {"host\t", std::nullopt},
+        {"http://host", std::nullopt},
+        {"https://host:443", std::nullopt},
+        {"host/cgi", std::nullopt},
+        {"host:80/", std::nullopt},
+        {"user@host", std::nullopt},
+        {"user:secret@host:80", std::nullopt},
+        {"host:", std::nullopt},
+        {":8080", std::nullopt},
+        {"host:0", std::nullopt},
+        {"host:65536", std::nullopt},
+        {"host:4294967377", std::nullopt},
+        {"host:-1", std::nullopt},
+        {"host:8o", std::nullopt},
+        {"host?x", std::nullopt},
+        {"h\xC3\xB6st", std::nullopt},
+        {"::1", std::nullopt},          // an IPv6 address needs its brackets
+        {"[::1", std::nullopt},
+        {"[]", std::nullopt},
+        {"[host]", std::nullopt},
+        {"[::1]x", std::nullopt},
+        {"[::1]:", std::nullopt},
+        {"[::1]:70000", std::nullopt},
+    };
+    for (const auto& [value, expected] : cases) {
+        std::string why;
+        EXPECT_EQ(ParseScoreServerAddress(value, &why), expected) << '"' << value << '"';
+        EXPECT_EQ(why.empty(), expected.has_value()) << '"' << value << "\": " << why;
+    }
+}
+
+namespace {
+
+// A working directory of its own, and no address in the environment unless
+// a case puts one there.
+class ScoreServiceSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* env = std::getenv(kVariable)) savedEnv = env;
+        ::unsetenv(kVariable);
+        savedSettings = ScoreServiceSettings;
+    }
+    void TearDown() override
+    {
+        if (savedEnv) ::setenv(kVariable, savedEnv->c_str(), 1);
+        else ::unsetenv(kVariable);
+        ScoreServiceSettings = savedSettings;
+    }
+    static constexpr const char* kVariable = "KESTRUN_SCORE_SERVER";
+    std::optional<std::string> savedEnv;
+    TScoreServiceSettings savedSettings;
+};
+
+} // namespace
+
+TEST_F(ScoreServiceSettingsTest, TheEnvironmentWinsOverTheFileAndTheFileOverTheDefault)
+{
+    const std::string builtIn = TScoreServiceSettings{}.Host;
+    struct TCase {
+        const char* what;
+        std::optional<std::string> env, file;
+        std::string host;
+        bool complaint;   // a line on stderr
+    };
+    const TCase cases[] = {
+        {"neither", std::nullopt, std::nullopt, builtIn, false},
+        {"the file, LF", std::nullopt, "file.example:81\n", "file.example:81", false},
+        {"the file, CR LF, later lines not read", std::nullopt, "file.example:82\r\nother:1\r\n", "file.example:82", false},
+        {"the file without a line end", std::nullopt, "file.example", "file.example", false},
+        {"a bad file", std::nullopt, "http://file.example\n", builtIn, true},
+        {"an empty file", std::nullopt, "", builtIn, true},
+        {"the environment over the file", "env.example:83", "file.example:81\n", "env.example:83", false},
+        {"the environment alone", "env.example", std::nullopt, "env.example", false},
+        {"a bad environment, then the file", "env.example/x", "file.example:81\n", "file.example:81", true},
+        {"an empty environment, then the default", "", std::nullopt, builtIn, true},
+    };
+    TGameDriver dir({.Start = false, .LinkData = false, .LinkSounds = false});
+    for (const TCase& c : cases) {
+        std::filesystem::remove(std::filesystem::path(dir.Dir()) / "scores.cfg");
+        if (c.file) dir.WriteFile("scores.cfg", *c.file);
+        if (c.env) ::setenv(kVariable, c.env->c_str(), 1);
+        else ::unsetenv(kVariable);
+        testing::internal::CaptureStderr();
+        const TScoreServiceSettings loaded = LoadScoreServiceSettings();
+        const std::string complaint = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded.Host, c.host) << c.what;
+        EXPECT_EQ(loaded.Key, TScoreServiceSettings{}.Key) << c.what;
+        EXPECT_EQ(!complaint.empty(), c.complaint) << c.what << ": " << complaint;
+    }
+}
+
+// The game reads the setting at start-up: the web high-score page and the
+// score both go to the address in "scores.cfg".
+TEST_F(ScoreServiceSettingsTest, TheWebPageAndTheScoreGoWhereTheSettingSays)
+{
+    LocalHttpServer server([](const std::string&) { return LocalHttpServer::Ok("OK|1|2|3|4|"); });
+    const std::string address = "127.0.0.1:" + std::to_string(server.Port());
+    TGameDriver game({.Start = false});
+    game.WriteFile("scores.cfg", address + "\r\n");
+    ASSERT_TRUE(game.Start());
+    race_session::OpenMainMenu(game);
+    game.Form().LeaveState(gsMainMenu);
+    game.Form().EnterState(gsHighScores);
+    game.Frame();
+    game.Click(391 + 10, 362 + 10);
+    EXPECT_EQ(game.Opened, std::vector<std::string>{"http://" + address + "/cgi/version.pl?prg=Kestrun&show&type=0"});
+
+    game.Form().CheckVersionAndSendScore();
+    EXPECT_EQ(server.RequestLines().size(), 2u);
+    EXPECT_TRUE(game.Messages.empty());
 }
