@@ -161,6 +161,12 @@ void TForm1::LeaveYourScore()
 
 // ---- Send score ----
 
+namespace {
+// The question's frames are kept, so that its last one can be shown again
+// while the score goes out after it.
+bool KeptFramesBeforeSendScore = false;
+}
+
 void TForm1::EnterSendScore()
 {
     ClearKeysReleased();
@@ -171,6 +177,8 @@ void TForm1::EnterSendScore()
                                          255, true);
     StateTicks = 0;
     if (Cursor) Cursor->Visible = true;
+    KeptFramesBeforeSendScore = OmegaScreen1.KeepFrames();
+    OmegaScreen1.SetKeepFrames(true);
 }
 
 void TForm1::BuildSendScoreGUI()
@@ -190,6 +198,7 @@ void TForm1::LeaveSendScore()
 {
     LeaveScreen(FOverlayScreen);
     FButtons.fill(nullptr);
+    OmegaScreen1.SetKeepFrames(KeptFramesBeforeSendScore);
 }
 
 void TForm1::SendScoreNoClick()

@@ -2,6 +2,7 @@
 // The publisher's online score service: a version request, whose reply must
 // begin with "OK", then the score record, codec-encoded, as a second request's
 // query. Both are plain GETs of one script on the service's host.
+#include <optional>
 #include <string>
 
 #include "platform/Http.h"
@@ -13,6 +14,18 @@ struct TScoreServiceSettings {
     char Key = 'K';
 };
 extern TScoreServiceSettings ScoreServiceSettings;
+
+// The service's address as a player writes it: "host" or "host:port", an
+// IPv6 address in brackets ("[::1]", "[::1]:8080"). Gives the Host setting
+// it stands for, or nothing when it is not such an address (`why` then says
+// what is wrong with it).
+std::optional<std::string> ParseScoreServerAddress(const std::string& value, std::string* why = nullptr);
+
+// The settings for this run: the address from the environment variable
+// KESTRUN_SCORE_SERVER, else from the first line of "scores.cfg" in the
+// working directory, else the built-in one. A value that is not an address
+// is reported on stderr and passed over.
+TScoreServiceSettings LoadScoreServiceSettings();
 
 // "http://<host>/cgi/version.pl?<query>"
 std::string ScoreServiceUrl(const TScoreServiceSettings& settings, const std::string& query);
@@ -34,8 +47,9 @@ enum class TScoreSubmission {
     SendFailed,   // the score request failed (not reported to the player)
 };
 
-// Both requests, one after the other, on the calling thread. `record`, when
-// given, receives the record that was (or would have been) sent.
+// Both requests, one after the other, on the calling thread, ending together
+// within `http.TotalTimeoutMs`. `record`, when given, receives the record
+// that was (or would have been) sent.
 TScoreSubmission SubmitScore(const TScoreServiceSettings& settings, const THttpOptions& http,
                              const std::string& playerName, int score, const std::string& addInfo,
                              std::string* record = nullptr);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/OmegaGUI.h"
@@ -556,6 +558,118 @@ void TApplication::InjectFocusLost()
     e.window.windowID = MainForm ? MainForm->WindowID() : 0;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Push(e);
+}
+
+void TApplication::InjectExposed()
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = MainForm ? MainForm->WindowID() : 0;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(e);
+}
+
+// ---- Busy wait ----
+
+struct TBusyWait::TKept {
+    std::vector<SDL_Event> Events;      // for the loop, once the wait ends
+    std::set<int> KeysPressed;          // pressed during the wait: their releases go too
+    std::set<uint8_t> ButtonsPressed;
+};
+
+TBusyWait::TBusyWait(std::function<void()> repaint)
+    : FRepaint(std::move(repaint)), FKept(std::make_unique<TKept>())
+{
+}
+
+TBusyWait::~TBusyWait()
+{
+    End();
+}
+
+void TBusyWait::Pass()
+{
+    if (FEnded)
+        return;
+    if (Application.OnBusyPass)
+        Application.OnBusyPass();
+    Take();
+}
+
+void TBusyWait::Take()
+{
+    SDL_PumpEvents();
+    const unsigned id = Application.MainForm ? Application.MainForm->WindowID() : 0;
+    bool repaint = false;
+    SDL_Event e;
+    // Only what the loop acts on is kept; the rest has done its work inside
+    // SDL already (the renderer follows size and visibility as events come in).
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        bool keep = false;
+        switch (e.type) {
+        case SDL_QUIT:
+            keep = true;
+            break;
+        case SDL_KEYDOWN:
+            // A repeat is of a key held from before: the game has its press.
+            if (!e.key.repeat)
+                FKept->KeysPressed.insert(e.key.keysym.sym);
+            break;
+        case SDL_KEYUP:
+            keep = FKept->KeysPressed.erase(e.key.keysym.sym) == 0;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            FKept->ButtonsPressed.insert(e.button.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            keep = FKept->ButtonsPressed.erase(e.button.button) == 0;
+            if (keep)
+                ClientToWindow(e.button.x, e.button.y, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            keep = true;
+            // Pushed again, it is mapped to the picture again.
+            ClientToWindow(e.motion.x, e.motion.y, e.motion.x, e.motion.y);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != id)
+                break;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                keep = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                repaint = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+        if (keep)
+            FKept->Events.push_back(e);
+    }
+    if (repaint && FRepaint)
+        FRepaint();
+}
+
+void TBusyWait::End()
+{
+    if (FEnded)
+        return;
+    Take();
+    FEnded = true;
+    // Behind anything that arrives from now on, as they came.
+    for (SDL_Event& e : FKept->Events)
+        SDL_PushEvent(&e);
+    FKept->Events.clear();
 }
 
 // ---- Message box and mouse ----

@@ -112,6 +112,12 @@ public:
     void InjectText(const std::string& utf8);
     void InjectCloseRequest();
     void InjectFocusLost();
+    // The desktop uncovered the window: its picture must be shown again.
+    void InjectExposed();
+
+    // Tests: runs at every pass of a busy wait (TBusyWait), before the pass
+    // looks at the window's events.
+    std::function<void()> OnBusyPass;
 
     // The real display is there (not SDL's dummy or offscreen driver).
     bool HasDisplay() const;
@@ -122,6 +128,34 @@ private:
 };
 
 extern TApplication Application;
+
+// The UI thread waiting on something outside the game (the score service):
+// Pass, called every few milliseconds, keeps the window answering the
+// desktop, and nothing of the game runs meanwhile. An expose or a resize
+// shows the last frame again (the repaint given). Presses of keys and
+// buttons made meanwhile were aimed at a picture that is no longer the
+// screen they would reach: they are dropped with their releases, and so are
+// typed text and the wheel. Everything
+// else (releases of what was held before, pointer moves, focus changes,
+// close requests) goes back to the loop when the wait ends, in order, and is
+// handled then as on the screen that is up by that time.
+class TBusyWait {
+public:
+    explicit TBusyWait(std::function<void()> repaint);
+    ~TBusyWait();
+    TBusyWait(const TBusyWait&) = delete;
+    TBusyWait& operator=(const TBusyWait&) = delete;
+    void Pass();
+    // Hands the events kept back to the loop (also done by the destructor).
+    void End();
+
+private:
+    struct TKept;
+    std::function<void()> FRepaint;
+    std::unique_ptr<TKept> FKept;
+    bool FEnded = false;
+    void Take();
+};
 
 // The message box; logged to stderr when no display exists (headless runs never block).
 void ShowMessage(const std::string& text, const std::string& caption = "Kestrun");

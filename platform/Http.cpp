@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -37,12 +39,31 @@ void InitCurlOnce()
 
 } // namespace
 
+THttpDeadline HttpDeadline(const THttpOptions& options)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(options.TotalTimeoutMs);
+}
+
 THttpResult HttpGet(const std::string& url, const THttpOptions& options)
 {
+    return HttpGet(url, options, HttpDeadline(options));
+}
+
+THttpResult HttpGet(const std::string& url, const THttpOptions& options, THttpDeadline deadline)
+{
+    using namespace std::chrono;
     THttpResult result;
+    const long leftMs = static_cast<long>(ceil<milliseconds>(deadline - steady_clock::now()).count());
+    if (leftMs <= 0) {
+        result.Error = "timed out";
+        return result;
+    }
     InitCurlOnce();
     CURL* curl = curl_easy_init();
-    if (!curl) {
+    CURLM* multi = curl ? curl_multi_init() : nullptr;
+    if (!multi) {
+        if (curl)
+            curl_easy_cleanup(curl);
         result.Error = "cannot start an HTTP request";
         return result;
     }
@@ -61,20 +82,52 @@ THttpResult HttpGet(const std::string& url, const THttpOptions& options)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.ConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.TotalTimeoutMs);
+    // curl keeps the same limits itself; the loop below holds the deadline
+    // also where curl would not look at the clock.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, std::min(options.ConnectTimeoutMs, leftMs)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, leftMs);
     if (!options.UserAgent.empty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, options.UserAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_multi_add_handle(multi, curl);
 
-    const CURLcode code = curl_easy_perform(curl);
+    // Short slices, so that the caller's window is looked after between them.
+    constexpr long kSliceMs = 10;
+    CURLcode code = CURLE_OPERATION_TIMEDOUT;
+    bool done = false;
+    for (;;) {
+        int running = 0;
+        const CURLMcode multiCode = curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+                code = message->data.result;
+                done = true;
+            }
+        if (done)
+            break;
+        if (multiCode != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            std::snprintf(errorText, sizeof errorText, "%s", curl_multi_strerror(multiCode));
+            break;
+        }
+        const long left = static_cast<long>(ceil<milliseconds>(deadline - steady_clock::now()).count());
+        if (left <= 0)
+            break;   // timed out
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min(kSliceMs, left)), nullptr);
+        if (options.WhileWaiting)
+            options.WhileWaiting();
+    }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.Status);
+    curl_multi_remove_handle(multi, curl);
 
     if (sink.TooLarge) {
         result.Error = "reply too large";
+    } else if (!done && code == CURLE_OPERATION_TIMEDOUT) {
+        result.Error = "timed out";
     } else if (code != CURLE_OK) {
         result.Error = code == CURLE_OPERATION_TIMEDOUT ? "timed out" : curl_easy_strerror(code);
         if (errorText[0])
@@ -86,6 +139,7 @@ THttpResult HttpGet(const std::string& url, const THttpOptions& options)
     }
 
     curl_slist_free_all(headers);
+    curl_multi_cleanup(multi);
     curl_easy_cleanup(curl);
     return result;
 }

@@ -158,6 +158,19 @@ void TOmegaScreen::EndScene()
     ++FramesPresented;
 }
 
+bool TOmegaScreen::PresentLastFrame()
+{
+    if (!FRenderer || !FFrameKept)
+        return false;
+    SDL_SetRenderTarget(FRenderer, nullptr);
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(FRenderer);   // the letterbox bars
+    SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
+    SDL_RenderPresent(FRenderer);
+    ++FramesPresentedAgain;
+    return true;
+}
+
 void TOmegaScreen::SetFullScreen(bool on)
 {
     if (on == FFullScreen)

@@ -82,6 +82,10 @@ public:
     uint32_t LastFramePixel(int x, int y);
     // Scenes ended, also those not drawn.
     long long FramesPresented = 0;
+    // Shows the last presented frame again, when it was kept (the desktop
+    // uncovered the window while no frame runs). Call between frames.
+    bool PresentLastFrame();
+    long long FramesPresentedAgain = 0;
 
     // With drawing off (headless runs that never look at a frame) every
     // clear, draw and present does nothing; the frame's own work goes on.

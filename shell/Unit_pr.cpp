@@ -6,6 +6,7 @@
 
 #include "menus/HighScores.h"
 #include "menus/MenuScreens.h"
+#include "menus/ScoreService.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "race/VehicleTypes.h"
@@ -279,6 +280,7 @@ bool TForm1::FormCreate()
     }
     // The between-races credit starts empty.
     FAdCredit = 0.0;
+    ScoreServiceSettings = LoadScoreServiceSettings();
     return true;
 }
 

@@ -100,6 +100,47 @@ TEST_F(HttpGetTest, AServerThatNeverAnswersTimesOut)
     EXPECT_EQ(server.RequestLines().size(), 1u);
 }
 
+// The caller's hook runs while the request waits, so that the UI thread can
+// keep its window answering; a slow reply within the deadline still arrives.
+TEST_F(HttpGetTest, WaitingCallsTheHookUntilTheReplyOrTheDeadline)
+{
+    struct Case {
+        const char* What;
+        LocalHttpServer::Reply Reply;
+        bool Ok;
+    };
+    const Case cases[] = {
+        {"a slow reply", LocalHttpServer::After(150, LocalHttpServer::Ok("OK")), true},
+        {"no reply", LocalHttpServer::NeverAnswer(), false},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server([&](const std::string&) { return c.Reply; });
+        THttpOptions o;
+        o.TotalTimeoutMs = 300;
+        int waits = 0;
+        o.WhileWaiting = [&] { ++waits; };
+        const THttpResult r = HttpGet(server.BaseUrl() + "/", o);
+        EXPECT_EQ(r.Ok, c.Ok) << c.What << ": " << r.Error;
+        // Slices of about 10 ms: far more than one call in 150 ms.
+        EXPECT_GE(waits, 5) << c.What;
+    }
+}
+
+// Requests that share a deadline: what is left of it is all the next one gets.
+TEST_F(HttpGetTest, ARequestAfterItsDeadlineFailsAtOnceAndSendsNothing)
+{
+    LocalHttpServer server([](const std::string&) { return LocalHttpServer::Ok("OK"); });
+    THttpOptions o;
+    o.TotalTimeoutMs = 0;
+    int waits = 0;
+    o.WhileWaiting = [&] { ++waits; };
+    const THttpResult r = HttpGet(server.BaseUrl() + "/", o, HttpDeadline(o));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, "timed out");
+    EXPECT_EQ(waits, 0);
+    EXPECT_TRUE(server.RequestLines().empty());
+}
+
 TEST_F(HttpGetTest, ARefusedConnectionIsAFailure)
 {
     const THttpResult r = HttpGet("http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/", Quick());

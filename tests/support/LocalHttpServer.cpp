@@ -1,7 +1,9 @@
 #include "tests/support/LocalHttpServer.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -43,11 +45,23 @@ void SendAll(int fd, const std::string& data)
     }
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Client {
-    int Fd;
+    int Fd = -1;
     std::string Buffer;
     bool Answered = false; // silent connections stay open until the client or the server ends
+    std::string Later;     // a delayed reply, sent at Due
+    SteadyClock::time_point Due{};
 };
+
+// Sends the reply and ends the connection.
+void Answer(Client& c, const std::string& raw)
+{
+    SendAll(c.Fd, raw);
+    ::close(c.Fd);
+    c.Fd = -1;
+}
 
 } // namespace
 
@@ -113,6 +127,12 @@ LocalHttpServer::Reply LocalHttpServer::NeverAnswer()
     return reply;
 }
 
+LocalHttpServer::Reply LocalHttpServer::After(int ms, Reply reply)
+{
+    reply.DelayMs = ms;
+    return reply;
+}
+
 int LocalHttpServer::UnusedPort()
 {
     int port = 0;
@@ -130,7 +150,17 @@ void LocalHttpServer::Run()
         fds.push_back({FListen, POLLIN, 0});
         for (const Client& c : clients)
             fds.push_back({c.Fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        // Wake for the first delayed reply that falls due.
+        int timeoutMs = -1;
+        const SteadyClock::time_point now = SteadyClock::now();
+        for (const Client& c : clients) {
+            if (c.Later.empty())
+                continue;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(c.Due - now).count();
+            const int ms = static_cast<int>(std::max<long long>(0, left));
+            timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
+        }
+        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -140,7 +170,11 @@ void LocalHttpServer::Run()
         if (fds[1].revents & POLLIN) {
             const int fd = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0)
-                clients.push_back({fd, {}});
+                {
+                Client client;
+                client.Fd = fd;
+                clients.push_back(std::move(client));
+            }
         }
         for (size_t k = 2; k < fds.size(); ++k) {
             if (!fds[k].revents)
@@ -168,10 +202,17 @@ void LocalHttpServer::Run()
             const Reply reply = FHandler(head.substr(0, head.find("\r\n")));
             if (reply.Silent)
                 continue;
-            SendAll(c.Fd, reply.Raw);
-            ::close(c.Fd);
-            c.Fd = -1;
+            if (reply.DelayMs > 0) {
+                c.Later = reply.Raw;
+                c.Due = SteadyClock::now() + std::chrono::milliseconds(reply.DelayMs);
+                continue;
+            }
+            Answer(c, reply.Raw);
         }
+        const SteadyClock::time_point after = SteadyClock::now();
+        for (Client& c : clients)
+            if (c.Fd >= 0 && !c.Later.empty() && c.Due <= after)
+                Answer(c, c.Later);
         std::erase_if(clients, [](const Client& c) { return c.Fd < 0; });
     }
     for (const Client& c : clients)

@@ -13,6 +13,7 @@ public:
     struct Reply {
         std::string Raw;     // the whole reply as sent (status line, headers, body)
         bool Silent = false; // accept, read the request, and never answer
+        int DelayMs = 0;     // answer only this long after the request arrived
     };
     using Handler = std::function<Reply(const std::string& requestLine)>;
 
@@ -34,6 +35,9 @@ public:
     static Reply Ok(const std::string& body, const std::string& contentType = "text/html");
     static Reply Status(int code, const std::string& reason, const std::string& body = {});
     static Reply NeverAnswer();
+    // `reply`, sent `ms` after the request arrived (a slow server); other
+    // connections are served meanwhile.
+    static Reply After(int ms, Reply reply);
     // A port of 127.0.0.1 with nothing listening on it (a refused connection).
     static int UnusedPort();
 
