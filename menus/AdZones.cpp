@@ -89,7 +89,7 @@ bool IsGameName(const fs::path& rel)
         return false;
     // The settings file is written through a temporary file beside it.
     return first == "config.cfg" || first.rfind("config.cfg.tmp-", 0) == 0 || first == "game1.ini"
-           || EndsWith(first, ".url");
+           || first == "scores.cfg" || EndsWith(first, ".url");
 }
 
 bool Within(const fs::path& p, const fs::path& folder)
@@ -126,7 +126,7 @@ TGameFiles FindGameFiles()
             to.push_back(std::move(real));
     };
     add(own.Files, "/proc/self/exe");
-    for (const char* file : {"Config.cfg", "game1.ini"})
+    for (const char* file : {"Config.cfg", "game1.ini", "scores.cfg"})
         add(own.Files, file);
     for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
         if (EndsWith(Lower(it->path().filename().string()), ".url"))

@@ -661,6 +661,7 @@ TEST(AdFileName, NeverNamesAFileOrFolderOfTheGamesOwn)
         {"Config.cfg.tmp-1-0", false},     // the settings file's own temporary name
         {"game1.ini", false},
         {"Game1.INI", false},
+        {"scores.cfg", false},             // the score service's address
         {"wdata\\config.ini", false},
         {"wdata/config.ini", false},
         {"Data/data1.oil", false},
