@@ -64,6 +64,7 @@ void TForm1::SaveConfig()
     AddInfo = s.AddInfo;
     PlayerName = s.PlayerName;
     std::string error;
-    if (!paths::WriteFileAtomic("Config.cfg", bytes, error))
+    // A player who keeps the file elsewhere behind a link keeps it there.
+    if (!paths::WriteFileAtomic("Config.cfg", bytes, error, paths::TLinks::WriteThrough))
         std::fprintf(stderr, "Config.cfg could not be saved (%s); the old file is kept\n", error.c_str());
 }
