@@ -39,6 +39,9 @@ public:
 
 class TShareScreen {
 public:
+    // The longest countdown the file may ask for.
+    static constexpr int MaxCountdownSeconds = 60;
+
     TShareScreen();
     ~TShareScreen();
     TShareScreen(const TShareScreen&) = delete;

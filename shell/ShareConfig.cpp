@@ -3,7 +3,6 @@
 #include "shell/Share.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -161,8 +160,9 @@ void TShareScreen::ReadConfig(const std::string& fileText)
     FLines.clear();
 
     // Below one second the exit button would never work: it counts as one.
-    const long long frames = (static_cast<long long>(std::max(seconds, 1)) - 1) * 100;
-    Countdown = static_cast<int>(std::min<long long>(frames, INT_MAX));
+    // Past a minute the player could not close the game for days: a minute
+    // is the longest.
+    Countdown = (std::clamp(seconds, 1, MaxCountdownSeconds) - 1) * 100;
 }
 
 share::TButton* TShareScreen::ExitButton() const

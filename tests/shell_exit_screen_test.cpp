@@ -167,6 +167,21 @@ TEST(ExitScreenTest, ACountdownOfOneSecondOrLessEndsAtOnce)
     }
 }
 
+TEST(ExitScreenTest, AHugeCountdownStillEndsAfterAMinute)
+{
+    TGameDriver game({.Start = false});
+    WriteOwnScreen(game, {}, "2147483647");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(ShareScreen->Enabled);
+    game.Form().EnterState(gsExitScreen);
+    game.Frame();
+    EXPECT_EQ(ShareScreen->CountdownNumber(), 60);
+    game.Frames(5898);
+    EXPECT_FALSE(game.RequestClose());
+    game.Frame();
+    EXPECT_TRUE(game.RequestClose());
+}
+
 TEST(ExitScreenTest, WithoutAUsableScreenTheGameClosesAtOnce)
 {
     {

@@ -132,8 +132,9 @@ TEST_F(ShareConfigTest, CountdownLengthAndFontLine)
         int Countdown;
     };
     // Below one second the exit button would never work: it counts as one.
+    // Past a minute the game could not be closed for days: a minute it is.
     for (const Case& c : {Case{"5", 400}, Case{"1", 0}, Case{"0", 0}, Case{"-3", 0},
-                          Case{"2147483647", 2147483647}}) {
+                          Case{"60", 5900}, Case{"61", 5900}, Case{"2147483647", 5900}}) {
         std::vector<std::string> lines = Good();
         lines[19] = c.Seconds;
         TShareScreen s;
