@@ -38,14 +38,13 @@ void TForm1::ReadConfig()
     for (const std::string& p : problems)
         std::fprintf(stderr, "Config.cfg, %s\n", p.c_str());
 
-    // 1.
+    // Full screen is switched on at once; windowed is the default already.
     if (s.FullScreenOption) {
         FullScreenOption = true;
         FullScreenApplied = true;
         if (!OmegaScreen1.FullScreen())
             OmegaScreen1.ToggleFullScreen();
     }
-    // 2. .. 7.
     MusicOn = s.MusicOn;
     VolumeStep = s.VolumeStep;
     AddInfo = s.AddInfo;
