@@ -117,7 +117,10 @@ void TShareScreen::ReadConfig(const std::string& fileText)
     int* hover[] = {&hx, &hy, &hw, &hh};
     int* normal[] = {&nx, &ny, &nw, &nh};
     int* disabled[] = {&dx, &dy, &dw, &dh};
-    // The action buttons; a count past the file's end stops at the first missing line.
+    // The action buttons; a count past the file's end stops at the first
+    // missing line. Every button is read and checked, but only the first
+    // ones up to MaxButtons, with the exit button, are kept.
+    int kept = 0;
     for (int i = 1; i < ButtonCount && Enabled; ++i) {
         ReadIntegers(4, hover);
         ReadIntegers(4, normal);
@@ -127,9 +130,11 @@ void TShareScreen::ReadConfig(const std::string& fileText)
         Require(*this, normalFile);
         Require(*this, hoverFile);
         Require(*this, action);
-        if (Enabled)
+        if (Enabled && kept < MaxButtons - 1) {
             AddButton(hx, hy, hh, hw, nx, ny, nh, nw, nx, ny, nh, nw,
                       hoverFile, normalFile, normalFile, action);
+            ++kept;
+        }
     }
     // The exit button.
     ReadIntegers(4, hover);

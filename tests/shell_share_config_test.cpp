@@ -210,6 +210,34 @@ TEST_F(ShareConfigTest, FaultsSwitchTheScreenOff)
     EXPECT_FALSE(s.Enabled);
 }
 
+TEST_F(ShareConfigTest, AtMost64ButtonsAreKept)
+{
+    // 199 action buttons and the exit button: the first 63 and the exit one stay.
+    std::vector<std::string> good = Good();
+    std::vector<std::string> lines = {"200", good[1]};
+    for (int i = 0; i < 199; ++i) {
+        std::vector<std::string> button(good.begin() + 2, good.begin() + 7);
+        button[4] = i % 2 ? "more.url" : "site.url";
+        lines.insert(lines.end(), button.begin(), button.end());
+    }
+    lines.insert(lines.end(), good.begin() + 12, good.end());
+    TShareScreen s;
+    s.ReadConfig(Join(lines));
+    ASSERT_TRUE(s.Enabled);
+    const auto b = Buttons(s);
+    ASSERT_EQ(b.size(), 64u);
+    EXPECT_EQ(b[62]->Action, "site.url");
+    EXPECT_EQ(b[63]->Action, "exit");
+    EXPECT_EQ(b[63]->DisabledFile, "wdata\\xd.png");
+    EXPECT_EQ(s.Countdown, 400);
+
+    // The buttons past the 64 are still read: a fault in them counts.
+    lines[2 + 5 * 150 + 4] = "gone.url";
+    TShareScreen t;
+    t.ReadConfig(Join(lines));
+    EXPECT_FALSE(t.Enabled);
+}
+
 TEST(ShareButtonTest, HoverIncludesTheBounds)
 {
     share::TButton b(0, 0, 0, 0, 100, 200, 40, 60, 0, 0, 0, 0, "h", "n", "d", "a.url");
