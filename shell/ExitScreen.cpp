@@ -29,7 +29,7 @@ void TForm1::ExitScreenFrame()
     OmegaScreen1.BeginScene();
     ShareScreen->UpdateHover();
     ShareScreen->Draw();
-    // The pointer on top, standing still.
+    // The pointer on top.
     if (Cursor) {
         Cursor->DoMove(0);
         Cursor->Draw();
