@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 #include "platform/OmegaScreen.h"
 #include "platform/Paths.h"
@@ -387,6 +388,92 @@ std::string LowerExtension(const std::string& path)
     return ext;
 }
 
+uint32_t Big16(const std::string& d, size_t at)
+{
+    return (static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 8) | static_cast<unsigned char>(d[at + 1]);
+}
+
+uint32_t Big32(const std::string& d, size_t at)
+{
+    return (Big16(d, at) << 16) | Big16(d, at + 2);
+}
+
+uint32_t Little32(const std::string& d, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(d[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// The picture's size as its file's header states it, without decoding;
+// false when the header does not say (the decoder then judges the file).
+bool HeaderSize(const std::string& ext, const std::string& d, long long& w, long long& h)
+{
+    if (ext == "png") {
+        if (d.size() < 24 || d.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || d.compare(12, 4, "IHDR") != 0)
+            return false;
+        w = Big32(d, 16);
+        h = Big32(d, 20);
+        return true;
+    }
+    if (ext == "bmp") {
+        if (d.size() < 26 || d.compare(0, 2, "BM") != 0)
+            return false;
+        if (Little32(d, 14) == 12) {   // the old OS/2 header: 16-bit sizes
+            w = static_cast<unsigned char>(d[18]) | (static_cast<unsigned char>(d[19]) << 8);
+            h = static_cast<unsigned char>(d[20]) | (static_cast<unsigned char>(d[21]) << 8);
+        } else {
+            w = static_cast<int32_t>(Little32(d, 18));
+            h = static_cast<int32_t>(Little32(d, 22));   // negative: rows top-down
+        }
+        w = w < 0 ? -w : w;
+        h = h < 0 ? -h : h;
+        return true;
+    }
+    // JPEG: the segments up to the first frame header, which holds the size.
+    if (d.size() < 4 || static_cast<unsigned char>(d[0]) != 0xFF || static_cast<unsigned char>(d[1]) != 0xD8)
+        return false;
+    size_t pos = 2;
+    while (pos + 4 <= d.size()) {
+        if (static_cast<unsigned char>(d[pos]) != 0xFF)
+            return false;
+        const unsigned marker = static_cast<unsigned char>(d[pos + 1]);
+        if (marker == 0xFF) {   // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {   // no length follows
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)   // the end, or the data before any frame
+            return false;
+        const size_t length = Big16(d, pos + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || pos + 9 > d.size())
+                return false;
+            h = Big16(d, pos + 5);
+            w = Big16(d, pos + 7);
+            return true;
+        }
+        pos += 2 + length;
+    }
+    return false;
+}
+
+bool TooLarge(long long w, long long h)
+{
+    return w > TOmegaImageList::MaxPictureSide || h > TOmegaImageList::MaxPictureSide;
+}
+
+std::string SizeText(long long w, long long h)
+{
+    return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+           std::to_string(TOmegaImageList::MaxPictureSide) + " a side";
+}
+
 } // namespace
 
 bool TOmegaImageList::LoadFromFile(const std::string& gamePath)
@@ -466,9 +553,25 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
         LastError = "\"" + path + "\": not a picture type the game reads (png, jpg, jpeg, bmp)";
         return -1;
     }
+    // Files past the limits are refused before they are read or decoded.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > MaxPictureFileBytes) {
+        LastError = "\"" + path + "\": " + std::to_string(st.st_size) + " bytes, more than " +
+                    std::to_string(MaxPictureFileBytes >> 20) + " MB";
+        return -1;
+    }
     std::string data;
     if (!paths::ReadFile(gamePath, data)) {
         LastError = "\"" + path + "\": cannot be read (missing or unreadable)";
+        return -1;
+    }
+    if (static_cast<long long>(data.size()) > MaxPictureFileBytes) {   // it grew meanwhile
+        LastError = "\"" + path + "\": more than " + std::to_string(MaxPictureFileBytes >> 20) + " MB";
+        return -1;
+    }
+    long long headerW = 0, headerH = 0;
+    if (HeaderSize(ext, data, headerW, headerH) && TooLarge(headerW, headerH)) {
+        LastError = "\"" + path + "\": " + SizeText(headerW, headerH);
         return -1;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -484,6 +587,11 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
     }
     if (!surface) {
         LastError = "\"" + path + "\": picture does not decode: " + IMG_GetError();
+        return -1;
+    }
+    if (TooLarge(surface->w, surface->h)) {   // a header that did not say
+        LastError = "\"" + path + "\": " + SizeText(surface->w, surface->h);
+        SDL_FreeSurface(surface);
         return -1;
     }
     auto entry = std::make_unique<TImageListItem>();

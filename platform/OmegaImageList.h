@@ -90,8 +90,12 @@ public:
     std::string LastError;
     // Adds one picture file (png, jpg/jpeg, bmp by extension) as a one-tile item
     // named after the file (without folder and extension); returns its index,
-    // or -1 when it does not load (LastError says why).
+    // or -1 when it does not load (LastError says why). A file larger than
+    // MaxPictureFileBytes or a picture wider or higher than MaxPictureSide
+    // does not load; the size is read from the file's header before decoding.
     int AddFromFile(const std::string& gamePath);
+    static constexpr int MaxPictureSide = 4096;
+    static constexpr long long MaxPictureFileBytes = 16ll << 20;
     void Remove(int index);
     void Clear();
     // Creates the textures of every item that has none yet.

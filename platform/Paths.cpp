@@ -1,9 +1,10 @@
 #include "platform/Paths.h"
 
-#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,33 @@ std::string FolderOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+// `name` as seen from the folder `folder`.
+std::string Beside(const std::string& folder, const std::string& name)
+{
+    if (!name.empty() && name[0] == '/')
+        return name;
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The file that symbolic links lead to (it may not exist yet). A loop of
+// links is left as it is and gets replaced like any file.
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return current;
+        target.resize(static_cast<size_t>(n));
+        current = Beside(FolderOf(current), target);
+    }
+    return path;
 }
 
 } // namespace
@@ -89,25 +117,24 @@ bool ReadFile(const std::string& gamePath, std::string& out)
     return true;
 }
 
-bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err)
+bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err, TLinks links)
 {
-    const std::string path = Map(gamePath);
-    if (path.empty() || path.back() == '/') {
-        err = "no file name in \"" + path + "\"";
+    const std::string named = Map(gamePath);
+    if (named.empty() || named.back() == '/') {
+        err = "no file name in \"" + named + "\"";
         return false;
     }
+    const std::string path = links == TLinks::WriteThrough ? FollowLinks(named) : named;
 
-    // A name of our own beside the target: the rename below stays within one
-    // file system, so it replaces the old file in one step.
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    // One temporary name per file, beside it, so the rename below stays within
+    // one file system; a save that was killed part way leaves at most this
+    // one behind, and the next save starts it afresh. Saves in this process
+    // take turns over it.
+    static std::mutex turns;
+    const std::lock_guard<std::mutex> turn(turns);
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         err = Reason("cannot create a temporary file in", FolderOf(path), errno);
         return false;

@@ -12,10 +12,15 @@ std::string Map(const std::string& gamePath);
 bool FileExists(const std::string& gamePath);
 // Reads a whole file; false when it cannot be read.
 bool ReadFile(const std::string& gamePath, std::string& out);
-// Writes a temporary file beside the target, flushes it and renames it over
-// the target, so a crash never leaves a truncated file. false on failure
-// (the old file is kept) and err says why.
-bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err);
+// What a write does with a target that is a symbolic link: replace the link
+// by the new file, or write through it, so the file it names gets the new
+// contents and the link stays.
+enum class TLinks { Replace, WriteThrough };
+// Writes a temporary file ("<name>.tmp") beside the file written, flushes it
+// and renames it over that file, so a crash never leaves a truncated file.
+// false on failure (the old file is kept) and err says why.
+bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err,
+                     TLinks links = TLinks::Replace);
 // Splits a text into lines (replacing `lines`), accepting CR LF or LF; a last
 // line without an end counts, an empty text gives no lines. A CR elsewhere
 // stays in its line.

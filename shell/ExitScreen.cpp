@@ -6,12 +6,11 @@
 
 void TForm1::EnterExitScreen()
 {
-    // 1.
     GameState = gsExitScreen;
-    // 2. Clicks now arrive through FormMouseDown.
+    // Clicks now arrive through FormMouseDown.
     OmegaScreen1.SetShowMouseCursor(true);
     OmegaGUI1.Deactivate();
-    // 3. Without a usable configuration the game closes at once.
+    // Without a usable configuration the game closes at once.
     if (!ShareScreen || !ShareScreen->Enabled) {
         if (ShareScreen)
             ShareScreen->Countdown = 0;
@@ -23,21 +22,18 @@ void TForm1::ExitScreenFrame()
 {
     if (!ShareScreen)
         return;
-    // 1.
+    // The countdown drops before the frame is drawn.
     if (ShareScreen->Countdown > 0)
         ShareScreen->Countdown -= 1;
-    // 2.
     OmegaScreen1.Clear(0, 0, 0);
     OmegaScreen1.BeginScene();
-    // 3., 4.
     ShareScreen->UpdateHover();
     ShareScreen->Draw();
-    // 5.
+    // The pointer on top.
     if (Cursor) {
         Cursor->DoMove(0);
         Cursor->Draw();
     }
-    // 6.
     OmegaScreen1.EndScene();
 }
 

@@ -38,14 +38,13 @@ void TForm1::ReadConfig()
     for (const std::string& p : problems)
         std::fprintf(stderr, "Config.cfg, %s\n", p.c_str());
 
-    // 1.
+    // Full screen is switched on at once; windowed is the default already.
     if (s.FullScreenOption) {
         FullScreenOption = true;
         FullScreenApplied = true;
         if (!OmegaScreen1.FullScreen())
             OmegaScreen1.ToggleFullScreen();
     }
-    // 2. .. 7.
     MusicOn = s.MusicOn;
     VolumeStep = s.VolumeStep;
     AddInfo = s.AddInfo;
@@ -64,6 +63,7 @@ void TForm1::SaveConfig()
     AddInfo = s.AddInfo;
     PlayerName = s.PlayerName;
     std::string error;
-    if (!paths::WriteFileAtomic("Config.cfg", bytes, error))
+    // A player who keeps the file elsewhere behind a link keeps it there.
+    if (!paths::WriteFileAtomic("Config.cfg", bytes, error, paths::TLinks::WriteThrough))
         std::fprintf(stderr, "Config.cfg could not be saved (%s); the old file is kept\n", error.c_str());
 }

@@ -42,6 +42,16 @@ std::string NumberLine(long long v)
     return EncodeSettingsLine(FillWithPercent(text::IntToStr(v), 10));
 }
 
+// A name or the additional text as read: less its trailing "%" and no longer
+// than its entry field allows (a byte of code page 1251 is a character).
+std::string FieldText(std::string decoded)
+{
+    StripTrailingPercent(decoded);
+    if (decoded.size() > EntryFieldLength)
+        decoded.resize(EntryFieldLength);
+    return text::Cp1251ToUtf8(decoded);
+}
+
 class TSettingsReader {
 public:
     TSettingsReader(const std::string& bytes, std::vector<std::string>* problems)
@@ -67,8 +77,7 @@ public:
         std::string decoded;
         if (!Line(n, what, decoded))
             return false;
-        StripTrailingPercent(decoded);
-        out = text::Cp1251ToUtf8(decoded);
+        out = FieldText(decoded);
         return true;
     }
 
@@ -114,38 +123,34 @@ void ReadSettings(const std::string& fileBytes, TSettings& s, std::vector<std::s
     TSettingsReader r(fileBytes, problems);
     std::string decoded;
 
-    // 1. Anything but "false" is full screen ("true" decodes with a NUL in front).
+    // Anything but "false" is full screen ("true" decodes with a NUL in front).
     if (r.Line(1, "full screen", decoded) && decoded != "false")
         s.FullScreenOption = true;
-    // 2.
+    // Music stays on unless the line says "false".
     if (r.Line(2, "music", decoded) && decoded == "false")
         s.MusicOn = false;
-    // 3.
     if (r.Number(3, "volume step", s.VolumeStep))
         Clamp(r, 3, "volume step", s.VolumeStep, 0, 5);
-    // 4, 5: also when empty.
+    // The two texts are taken also when empty.
     r.Text(4, "additional text", s.AddInfo);
     r.Text(5, "player name", s.PlayerName);
-    // 6 .. 25: an empty line keeps the row's default.
+    // High scores: an empty line keeps the row's default.
     for (int row = 0; row < 10; ++row) {
         THighScore& h = s.HighScores[static_cast<size_t>(row)];
-        if (r.Line(6 + 2 * row, "high-score name", decoded) && !decoded.empty()) {
-            StripTrailingPercent(decoded);
-            h.Name = text::Cp1251ToUtf8(decoded);
-        }
+        if (r.Line(6 + 2 * row, "high-score name", decoded) && !decoded.empty())
+            h.Name = FieldText(decoded);
         if (r.Line(7 + 2 * row, "high-score score", decoded) && !decoded.empty()) {
             StripTrailingPercent(decoded);
             h.Score = text::Cp1251ToUtf8(decoded);
         }
     }
-    // 26, 27.
     if (r.Number(26, "profile count", s.ProfileCount))
         Clamp(r, 26, "profile count", s.ProfileCount, 0, 10);
     s.ProfileCount = std::clamp(s.ProfileCount, 0, 10);
     if (r.Number(27, "current profile", s.CurrentProfile))
         Clamp(r, 27, "current profile", s.CurrentProfile, 0, std::max(0, s.ProfileCount - 1));
     s.CurrentProfile = std::clamp(s.CurrentProfile, 0, std::max(0, s.ProfileCount - 1));
-    // 28 + 2i, 29 + 2i.
+    // A name and a value for each profile in use.
     for (int i = 0; i < s.ProfileCount; ++i) {
         TProfile& p = s.Profiles[static_cast<size_t>(i)];
         r.Text(28 + 2 * i, "profile name", p.Name);

@@ -3,6 +3,7 @@
 // values are code page 1251 bytes in the file and UTF-8 in the game; most
 // are filled up with "%" to a multiple of 5 or 10 bytes before encoding.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,14 @@ struct TSettings {
     std::array<TProfile, 10> Profiles{};
 };
 
+// The characters the name and additional-text entry fields take.
+constexpr size_t EntryFieldLength = 12;
+
 // Reads a file's bytes over `s`, whose values are the defaults: a line that
 // is missing or does not convert keeps its default (each such line is named
 // in `problems`). Out-of-range numbers are clamped: the profile count to
 // 0..10, the current profile to the slots in use, the volume step to 0..5.
+// Names and the additional text are cut to EntryFieldLength characters.
 void ReadSettings(const std::string& fileBytes, TSettings& s, std::vector<std::string>* problems = nullptr);
 
 // The whole file. As the game has always done, AddInfo and PlayerName lose

@@ -1,6 +1,8 @@
 // The exit screen's pictures, drawing and clicks.
 #include "shell/Share.h"
 
+#include <map>
+
 #include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -65,15 +67,23 @@ void TShareScreen::LoadConfig()
 void TShareScreen::LoadPictures()
 {
     TOmegaImageList& list = Form1->ShareList;
+    // Buttons often share pictures (an action button's disabled one is its
+    // normal one): each file is loaded once.
+    std::map<std::string, int> loaded;
     auto load = [&](const std::string& file, int& index) {
         if (!Enabled)
             return;
+        const std::string path = paths::Map(file);
+        if (const auto known = loaded.find(path); known != loaded.end()) {
+            index = known->second;
+            return;
+        }
         index = list.AddFromFile(file);
         if (index < 0) {
             Enabled = false;   // silently: the game then closes without an exit screen
             return;
         }
-        list.CreateTextures(Form1->OmegaScreen1);
+        loaded.emplace(path, index);
     };
     for (share::TButton* b = FirstButton; b; b = b->Next) {
         load(b->HoverFile, b->HoverIndex);
@@ -81,7 +91,9 @@ void TShareScreen::LoadPictures()
         load(b->DisabledFile, b->DisabledIndex);
     }
     load(BackgroundFile, BackgroundIndex);
-    if (!Enabled)
+    if (Enabled)
+        list.CreateTextures(Form1->OmegaScreen1);
+    else
         list.Clear();
 }
 

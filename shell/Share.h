@@ -39,6 +39,11 @@ public:
 
 class TShareScreen {
 public:
+    // The longest countdown the file may ask for.
+    static constexpr int MaxCountdownSeconds = 60;
+    // The most buttons kept, the exit button included: more fit no screen.
+    static constexpr int MaxButtons = 64;
+
     TShareScreen();
     ~TShareScreen();
     TShareScreen(const TShareScreen&) = delete;
@@ -50,8 +55,8 @@ public:
     // The reading alone, from the file's text (no pictures loaded); every
     // file it names must exist, relative to the working directory.
     void ReadConfig(const std::string& fileText);
-    // Loads every button's pictures and the background; a picture that does
-    // not load switches the screen off.
+    // Loads every button's pictures and the background, each file once; a
+    // picture that does not load switches the screen off.
     void LoadPictures();
 
     void AddButton(int hoverX, int hoverY, int hoverHeight, int hoverWidth,
@@ -71,7 +76,7 @@ public:
     share::TButton* ExitButton() const;
 
     bool Enabled = true;
-    int ButtonCount = 0;
+    int ButtonCount = 0;                  // as the file says; at most MaxButtons are kept
     share::TButton* FirstButton = nullptr;
     std::string BackgroundFile;
     int BackgroundIndex = -1;

@@ -3,7 +3,6 @@
 #include "shell/Share.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -118,7 +117,10 @@ void TShareScreen::ReadConfig(const std::string& fileText)
     int* hover[] = {&hx, &hy, &hw, &hh};
     int* normal[] = {&nx, &ny, &nw, &nh};
     int* disabled[] = {&dx, &dy, &dw, &dh};
-    // The action buttons; a count past the file's end stops at the first missing line.
+    // The action buttons; a count past the file's end stops at the first
+    // missing line. Every button is read and checked, but only the first
+    // ones up to MaxButtons, with the exit button, are kept.
+    int kept = 0;
     for (int i = 1; i < ButtonCount && Enabled; ++i) {
         ReadIntegers(4, hover);
         ReadIntegers(4, normal);
@@ -128,9 +130,11 @@ void TShareScreen::ReadConfig(const std::string& fileText)
         Require(*this, normalFile);
         Require(*this, hoverFile);
         Require(*this, action);
-        if (Enabled)
+        if (Enabled && kept < MaxButtons - 1) {
             AddButton(hx, hy, hh, hw, nx, ny, nh, nw, nx, ny, nh, nw,
                       hoverFile, normalFile, normalFile, action);
+            ++kept;
+        }
     }
     // The exit button.
     ReadIntegers(4, hover);
@@ -161,8 +165,9 @@ void TShareScreen::ReadConfig(const std::string& fileText)
     FLines.clear();
 
     // Below one second the exit button would never work: it counts as one.
-    const long long frames = (static_cast<long long>(std::max(seconds, 1)) - 1) * 100;
-    Countdown = static_cast<int>(std::min<long long>(frames, INT_MAX));
+    // Past a minute the player could not close the game for days: a minute
+    // is the longest.
+    Countdown = (std::clamp(seconds, 1, MaxCountdownSeconds) - 1) * 100;
 }
 
 share::TButton* TShareScreen::ExitButton() const

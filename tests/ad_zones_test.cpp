@@ -300,6 +300,31 @@ TEST_F(AdZones, ABigPictureIsShrunkIntoTheBoxAndReportedAtItsDrawnSize)
     }
 }
 
+// Past 4096 pixels a side the advertisement does not load, like a file that
+// is not a picture: the zone ends at once.
+TEST_F(AdZones, AnAdvertisementOverTheSizeLimitEndsTheZoneLikeOneThatDoesNotLoad)
+{
+    for (const int width : {4096, 4097}) {
+        TAdLog caseLog;
+        auto lib = std::make_unique<TManualLibrary>(caseLog);
+        TManualLibrary& manual = *lib;
+        SetAdLibrary(std::move(lib));
+        TGameDriver g({.Start = false});
+        g.WriteFile("game1.ini", AdConfigFile({}));
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        ASSERT_TRUE(g.Start());
+        ASSERT_TRUE(manual.Deliver("promo", Picture(width, 1, Red)));
+        g.Frames(385);
+        ASSERT_EQ(g.State(), gsAdZone);
+        g.Frame();
+        const bool loads = width <= 4096;
+        EXPECT_EQ(g.State(), loads ? gsAdZone : gsFirstProfile) << width;
+        EXPECT_EQ(g.Form().ReklamaList.Count(), loads ? 2 : 0) << width;
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
 TEST(AdFitScale, KeepsTheAspectAndNeverEnlarges)
 {
     EXPECT_DOUBLE_EQ(AdFitScale(300, 200, 300, 200), 1.0);

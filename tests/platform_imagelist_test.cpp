@@ -31,6 +31,30 @@ std::string TwoItems()
     return testpics::ImageList({{"strip", 8, 8, testpics::EncodePng(strip)}, {"bar", 10, 4, testpics::EncodePng(bar)}});
 }
 
+std::string Be16(int v)
+{
+    return {static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)};
+}
+
+// The start of a JPEG (no picture data) whose frame header claims w x h.
+std::string JpegClaiming(int w, int h)
+{
+    return std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+           std::string("\xFF\xC0\x00\x11\x08", 5) + Be16(h) + Be16(w) +
+           std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 11);
+}
+
+// A one-pixel BMP whose header claims w x h (a negative h: rows top-down).
+std::string BmpClaiming(int w, int h)
+{
+    std::string bmp = testpics::EncodeBmp(TPicture(1, 1));
+    for (int i = 0; i < 4; ++i) {
+        bmp[18 + i] = static_cast<char>((static_cast<uint32_t>(w) >> (8 * i)) & 0xFF);
+        bmp[22 + i] = static_cast<char>((static_cast<uint32_t>(h) >> (8 * i)) & 0xFF);
+    }
+    return bmp;
+}
+
 struct TImages : ::testing::Test {
     TPlatformHarness H;
     TOmegaImageList List;
@@ -265,4 +289,50 @@ TEST_F(TImages, AddsPicturesByExtension)
     EXPECT_TRUE(List.Item(0)->HasTexture());
     List.Remove(0);
     EXPECT_EQ(List.Count(), 0);
+}
+
+// Pictures added from files are refused past 4096 pixels a side, judged from
+// the file's header before anything is decoded, and past 16 MB of file.
+TEST_F(TImages, PicturesOverTheSizeLimitsDoNotLoad)
+{
+    const size_t limit = 16u << 20;
+    const std::string small = testpics::EncodePng(TPicture(2, 2, Green));
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        const char* Says;   // nullptr: it loads
+    };
+    const TCase cases[] = {
+        {"wide.png", testpics::EncodePng(TPicture(4096, 1)), nullptr},
+        {"tall.png", testpics::EncodePng(TPicture(1, 4096)), nullptr},
+        {"wider.png", testpics::EncodePng(TPicture(4097, 1)), "4097 x 1 pixels"},
+        {"taller.png", testpics::EncodePng(TPicture(1, 4097)), "1 x 4097 pixels"},
+        {"claims.png", testpics::PngClaiming(20000, 20000), "20000 x 20000 pixels"},
+        {"claims.jpg", JpegClaiming(20000, 20000), "20000 x 20000 pixels"},
+        {"legal.jpeg", JpegClaiming(4096, 4096), "does not decode"},   // on to the decoder
+        {"wide.bmp", testpics::EncodeBmp(TPicture(4096, 1)), nullptr},
+        {"wider.bmp", testpics::EncodeBmp(TPicture(4097, 1)), "4097 x 1 pixels"},
+        {"claims.bmp", BmpClaiming(20000, -20000), "20000 x 20000 pixels"},
+        {"full.png", testpics::PadPng(small, limit), nullptr},
+        {"over.png", testpics::PadPng(small, limit + 1), "16 MB"},
+    };
+    int loaded = 0;
+    for (const TCase& c : cases) {
+        const std::string path = Write(c.Name, c.Bytes);
+        const int index = List.AddFromFile(path);
+        if (!c.Says) {
+            EXPECT_EQ(index, loaded) << c.Name << ": " << List.LastError;
+            loaded += index >= 0;
+            continue;
+        }
+        EXPECT_EQ(index, -1) << c.Name;
+        EXPECT_NE(List.LastError.find(c.Says), std::string::npos) << c.Name << ": " << List.LastError;
+        EXPECT_NE(List.LastError.find(path), std::string::npos) << c.Name << ": names the file";
+    }
+    // An 800 MB file is refused before it is read (sparse: it costs no disk).
+    const std::string huge = Write("huge.png", small);
+    std::filesystem::resize_file(huge, 800u << 20);
+    EXPECT_EQ(List.AddFromFile(huge), -1);
+    EXPECT_NE(List.LastError.find("16 MB"), std::string::npos) << List.LastError;
+    EXPECT_EQ(List.Count(), loaded);
 }

@@ -167,6 +167,21 @@ TEST(ExitScreenTest, ACountdownOfOneSecondOrLessEndsAtOnce)
     }
 }
 
+TEST(ExitScreenTest, AHugeCountdownStillEndsAfterAMinute)
+{
+    TGameDriver game({.Start = false});
+    WriteOwnScreen(game, {}, "2147483647");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(ShareScreen->Enabled);
+    game.Form().EnterState(gsExitScreen);
+    game.Frame();
+    EXPECT_EQ(ShareScreen->CountdownNumber(), 60);
+    game.Frames(5898);
+    EXPECT_FALSE(game.RequestClose());
+    game.Frame();
+    EXPECT_TRUE(game.RequestClose());
+}
+
 TEST(ExitScreenTest, WithoutAUsableScreenTheGameClosesAtOnce)
 {
     {
@@ -186,6 +201,45 @@ TEST(ExitScreenTest, WithoutAUsableScreenTheGameClosesAtOnce)
         EXPECT_EQ(game.Form().ShareList.Count(), 0);
         game.Form().EnterState(gsExitScreen);
         EXPECT_TRUE(game.Form().Closed());
+    }
+}
+
+TEST(ExitScreenTest, APictureNamedBySeveralButtonsIsLoadedOnce)
+{
+    TGameDriver game({.Start = false, .Draw = true});
+    WriteOwnScreen(game, {{"500 500 20 10", "50 50 20 20", "one.url"},
+                          {"60 60 20 20", "100 100 20 20", "one.url"}}, "5");
+    game.WriteFile("one.url", Shortcut("https://example.com/one"));
+    game.WriteFile("wdata/n.png", Png(0xFFFF0000u));
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(ShareScreen->Enabled);
+    // The background and the normal, hover and disabled pictures.
+    EXPECT_EQ(game.Form().ShareList.Count(), 4);
+    game.Form().EnterState(gsExitScreen);
+    game.MouseMove(700, 10);
+    game.Frame();
+    EXPECT_EQ(game.Pixel(55, 55), 0xFFFF0000u);
+    EXPECT_EQ(game.Pixel(105, 105), 0xFFFF0000u);
+}
+
+TEST(ExitScreenTest, APictureOverTheSizeLimitSwitchesTheScreenOff)
+{
+    struct TCase {
+        const char* What;
+        std::string Background;
+        bool Enabled;
+    };
+    const TCase cases[] = {
+        {"4096 pixels wide", testpics::EncodePng(testpics::TPicture(4096, 1)), true},
+        {"4097 pixels wide", testpics::EncodePng(testpics::TPicture(4097, 1)), false},
+        {"a header claiming 20000 x 20000", testpics::PngClaiming(20000, 20000), false},
+    };
+    for (const TCase& c : cases) {
+        TGameDriver game({.Start = false});
+        WriteOwnScreen(game, {}, "5");
+        game.WriteFile("wdata/back.png", c.Background);
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(ShareScreen->Enabled, c.Enabled) << c.What;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,4 +246,41 @@ TEST(SettingsFileTest, ProfileSlotsReadUpToTheCount)
     EXPECT_EQ(s.Profiles[2].Name, "");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "line 31 (profile value): not a number, the default stays");
+}
+
+// A name or additional text in the file is cut to what its entry field takes.
+TEST(SettingsFileTest, NamesAndTheAdditionalTextAreCutToTheirFieldsLength)
+{
+    struct TField {
+        const char* What;
+        int Line;
+        std::function<std::string(const TSettings&)> Get;
+    };
+    const TField fields[] = {
+        {"additional text", 4, [](const TSettings& s) { return s.AddInfo; }},
+        {"player name", 5, [](const TSettings& s) { return s.PlayerName; }},
+        {"high-score name", 6, [](const TSettings& s) { return s.HighScores[0].Name; }},
+        {"profile name", 28, [](const TSettings& s) { return s.Profiles[0].Name; }},
+    };
+    struct TValue {
+        std::string Plain;   // code page 1251, as filled in the file
+        std::string Read;
+    };
+    const TValue values[] = {
+        {std::string(199999, '\xDF') + "%", "ЯЯЯЯЯЯЯЯЯЯЯЯ"},   // 200 KB
+        {"\xC4\xE2\xE5\xED\xE0\xE4\xF6\xE0\xF2\xFC\xE1\xF3%%%", "Двенадцатьбу"},   // 12: whole
+        {"\xC4\xE2\xE5\xED\xE0\xE4\xF6\xE0\xF2\xFC\xE1\xF3\xEA%%", "Двенадцатьбу"},
+        {"abc%%", "abc"},
+    };
+    for (const TField& f : fields)
+        for (const TValue& v : values) {
+            std::vector<std::string> plain = PlainDefaults();
+            plain[25] = "1%%%%%%%%%";
+            plain.push_back("");
+            plain.push_back("0%%%%%%%%%");
+            plain[static_cast<size_t>(f.Line - 1)] = v.Plain;
+            TSettings s = Defaults();
+            ReadSettings(FileOf(plain), s);
+            EXPECT_EQ(f.Get(s), v.Read) << f.What << ", " << v.Plain.size() << " bytes";
+        }
 }

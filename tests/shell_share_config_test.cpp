@@ -132,8 +132,9 @@ TEST_F(ShareConfigTest, CountdownLengthAndFontLine)
         int Countdown;
     };
     // Below one second the exit button would never work: it counts as one.
+    // Past a minute the game could not be closed for days: a minute it is.
     for (const Case& c : {Case{"5", 400}, Case{"1", 0}, Case{"0", 0}, Case{"-3", 0},
-                          Case{"2147483647", 2147483647}}) {
+                          Case{"60", 5900}, Case{"61", 5900}, Case{"2147483647", 5900}}) {
         std::vector<std::string> lines = Good();
         lines[19] = c.Seconds;
         TShareScreen s;
@@ -207,6 +208,34 @@ TEST_F(ShareConfigTest, FaultsSwitchTheScreenOff)
     TShareScreen s;
     s.ReadConfig(Join(lines));
     EXPECT_FALSE(s.Enabled);
+}
+
+TEST_F(ShareConfigTest, AtMost64ButtonsAreKept)
+{
+    // 199 action buttons and the exit button: the first 63 and the exit one stay.
+    std::vector<std::string> good = Good();
+    std::vector<std::string> lines = {"200", good[1]};
+    for (int i = 0; i < 199; ++i) {
+        std::vector<std::string> button(good.begin() + 2, good.begin() + 7);
+        button[4] = i % 2 ? "more.url" : "site.url";
+        lines.insert(lines.end(), button.begin(), button.end());
+    }
+    lines.insert(lines.end(), good.begin() + 12, good.end());
+    TShareScreen s;
+    s.ReadConfig(Join(lines));
+    ASSERT_TRUE(s.Enabled);
+    const auto b = Buttons(s);
+    ASSERT_EQ(b.size(), 64u);
+    EXPECT_EQ(b[62]->Action, "site.url");
+    EXPECT_EQ(b[63]->Action, "exit");
+    EXPECT_EQ(b[63]->DisabledFile, "wdata\\xd.png");
+    EXPECT_EQ(s.Countdown, 400);
+
+    // The buttons past the 64 are still read: a fault in them counts.
+    lines[2 + 5 * 150 + 4] = "gone.url";
+    TShareScreen t;
+    t.ReadConfig(Join(lines));
+    EXPECT_FALSE(t.Enabled);
 }
 
 TEST(ShareButtonTest, HoverIncludesTheBounds)

@@ -1,9 +1,11 @@
 // The settings reader on raw bytes and on lines encoded as the game writes
-// them; whatever it reads stays in range and survives a write and a re-read.
+// them; whatever it reads stays in range, its texts fit their entry fields,
+// and it survives a write and a re-read.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "platform/Text.h"
 #include "shell/SettingsFile.h"
 #include "shell/TextCodec.h"
 
@@ -16,6 +18,16 @@ void Check(const std::string& file)
     if (s.VolumeStep < 0 || s.VolumeStep > 5 || s.ProfileCount < 0 || s.ProfileCount > 10 ||
         s.CurrentProfile < 0 || (s.CurrentProfile > 0 && s.CurrentProfile >= s.ProfileCount))
         std::abort();
+    // Names and the additional text fit their entry fields.
+    auto fits = [](const std::string& t) { return text::Utf8Length(t) <= EntryFieldLength; };
+    if (!fits(s.AddInfo) || !fits(s.PlayerName))
+        std::abort();
+    for (const THighScore& h : s.HighScores)
+        if (!fits(h.Name))
+            std::abort();
+    for (const TProfile& p : s.Profiles)
+        if (!fits(p.Name))
+            std::abort();
     TSettings written = s;
     const std::string again = WriteSettings(written);
     TSettings back;

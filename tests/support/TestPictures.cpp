@@ -105,6 +105,58 @@ std::string EncodePng(const TPicture& picture)
     return png;
 }
 
+std::string PadPng(const std::string& png, size_t bytes)
+{
+    const size_t end = png.size() - 12;   // the IEND chunk
+    std::string padded = png.substr(0, end);
+    std::string filler(bytes - png.size() - 12, '\0');
+    Chunk(padded, "prVt", filler);
+    padded += png.substr(end);
+    return padded;
+}
+
+std::string PngClaiming(int w, int h)
+{
+    std::string png = EncodePng(TPicture(1, 1));
+    std::string ihdr;
+    Be32(ihdr, static_cast<uint32_t>(w));
+    Be32(ihdr, static_cast<uint32_t>(h));
+    ihdr += png.substr(24, 5);   // depth, colour type, methods
+    std::string out = png.substr(0, 8);
+    Chunk(out, "IHDR", ihdr);
+    out += png.substr(33);       // the one pixel's data and the end
+    return out;
+}
+
+std::string EncodeBmp(const TPicture& picture)
+{
+    const uint32_t rowBytes = (static_cast<uint32_t>(picture.W) * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * static_cast<uint32_t>(picture.H);
+    std::string bmp = "BM";
+    Le32(bmp, 54 + pixelBytes);
+    Le32(bmp, 0);
+    Le32(bmp, 54);
+    Le32(bmp, 40);
+    Le32(bmp, static_cast<uint32_t>(picture.W));
+    Le32(bmp, static_cast<uint32_t>(picture.H));
+    Le16(bmp, 1);
+    Le16(bmp, 24);
+    for (int i = 0; i < 6; ++i)
+        Le32(bmp, i == 1 ? pixelBytes : 0);
+    for (int y = picture.H - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < picture.W; ++x) {
+            const uint32_t p = picture.Pixels[static_cast<size_t>(y * picture.W + x)];
+            row += static_cast<char>(p & 0xFF);
+            row += static_cast<char>((p >> 8) & 0xFF);
+            row += static_cast<char>((p >> 16) & 0xFF);
+        }
+        row.resize(rowBytes, '\0');
+        bmp += row;
+    }
+    return bmp;
+}
+
 std::string ImageList(const std::vector<TItem>& items, uint32_t version)
 {
     std::string out = "KOIL";

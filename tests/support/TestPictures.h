@@ -1,5 +1,6 @@
 #pragma once
 // Small pictures and image lists that tests write themselves.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,17 @@ struct TPicture {
 
 // PNG bytes (RGBA, uncompressed deflate) of a picture.
 std::string EncodePng(const TPicture& picture);
+
+// The same PNG made exactly `bytes` long by a private chunk before its end
+// (decoders skip it); `bytes` must leave room for the chunk's 12 bytes.
+std::string PadPng(const std::string& png, size_t bytes);
+
+// A PNG whose header claims w x h pixels but that holds almost no pixel data:
+// only a reader that trusts the header before decoding can tell its size.
+std::string PngClaiming(int w, int h);
+
+// BMP bytes (24 bits, bottom-up) of a picture.
+std::string EncodeBmp(const TPicture& picture);
 
 // One item of an image-list file.
 struct TItem {
