@@ -88,7 +88,7 @@ bool IsGameName(const fs::path& rel)
     if (++part != rel.end())
         return false;
     // The settings file is written through a temporary file beside it.
-    return first == "config.cfg" || first.rfind("config.cfg.tmp-", 0) == 0 || first == "game1.ini"
+    return first == "config.cfg" || first == "config.cfg.tmp" || first == "game1.ini"
            || first == "scores.cfg" || EndsWith(first, ".url");
 }
 

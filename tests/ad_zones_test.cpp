@@ -683,7 +683,7 @@ TEST(AdFileName, NeverNamesAFileOrFolderOfTheGamesOwn)
         {".//Config.cfg", false},
         {"config.cfg", false},
         {"CONFIG.CFG", false},
-        {"Config.cfg.tmp-1-0", false},     // the settings file's own temporary name
+        {"Config.cfg.tmp", false},         // the settings file's own temporary name
         {"game1.ini", false},
         {"Game1.INI", false},
         {"scores.cfg", false},             // the score service's address
