@@ -249,7 +249,9 @@ void TForm1::CrashFrame()
 
     if (OverlayKeys(*this)) return;
 
-    if (StateTicks != 200) return;
+    // The crash ends on its 200th frame; a pause or the in-race menu opened on
+    // that frame leaves the end to the first crash frame after the resume.
+    if (StateTicks < 200) return;
     if (Lives <= 1) {
         EnterGameOver();
         return;
