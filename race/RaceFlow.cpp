@@ -215,6 +215,10 @@ void TForm1::EnterCrash()
     FPlayer->Health = 1;
     StateTicks = 0;
     FPlayer->FallTicks = 0;
+    // A wall crashes an invulnerable bike too: the crash ends the invulnerability
+    // and its blink, so the fallen bike stays in sight; the respawn starts it anew.
+    FPlayer->Invulnerable = false;
+    FPlayer->Visible = true;
     if (FPlayer->Shadow) FPlayer->Shadow->Visible = false;
     PlaySound("death");
     // The fall keeps the bike's box: only the picture changes.
