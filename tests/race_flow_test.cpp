@@ -316,9 +316,10 @@ TEST_F(RacingTest, ACrashEndsTheInvulnerabilityBlink)
         bike.BackDistance = -1001;   // the fell-behind respawn starts the blink
         game.Frame();
         // On to the wanted phase of the blink, short of a frame that toggles it.
-        for (int frame = 0; frame < 30 && (bike.Visible != shownAtTheCrash || bike.InvulnTicks % 10 == 0);
-             ++frame)
+        for (int frame = 0; frame < 30; ++frame) {
+            if (bike.Visible == shownAtTheCrash && bike.InvulnTicks % 10 != 0) break;
             game.Frame();
+        }
         ASSERT_TRUE(bike.Invulnerable);
         ASSERT_EQ(bike.Visible, shownAtTheCrash);
         ASSERT_EQ(bike.Shadow->Visible, shownAtTheCrash);
