@@ -24,6 +24,8 @@ void TForm1::RemoveTrailingPercent()
 void TForm1::EnterExitRaceMenu()
 {
     ClearKeysReleased();
+    // Opened over a crash, the resume goes back to it: the fall and its count go on.
+    FResumeState = GameState == gsCrash ? gsCrash : gsRace;
     GameState = gsExitRaceMenu;
     FClockRanBeforeOverlay = RaceTimer.Enabled();
     RaceTimer.SetEnabled(false);
@@ -51,7 +53,7 @@ void TForm1::ExitRaceMenuFrame()
         KeysReleased[vk::Escape] = false;
         ResumeRaceClock();
         LeaveState(gsExitRaceMenu);
-        GameState = gsRace;
+        GameState = FResumeState;
         if (Cursor) Cursor->Visible = false;
         return;
     }
@@ -67,7 +69,7 @@ void TForm1::ResumeRaceClick()
 {
     LeaveState(gsExitRaceMenu);
     PlayCheck();
-    GameState = gsRace;
+    GameState = FResumeState;
     ResumeRaceClock();
     if (Cursor) Cursor->Visible = false;
 }
@@ -90,6 +92,8 @@ void TForm1::LeaveExitRaceMenu()
 void TForm1::EnterPause()
 {
     ClearKeysReleased();
+    // Opened over a crash, the resume goes back to it: the fall and its count go on.
+    FResumeState = GameState == gsCrash ? gsCrash : gsRace;
     GameState = gsPause;
     FClockRanBeforeOverlay = RaceTimer.Enabled();
     RaceTimer.SetEnabled(false);
@@ -106,7 +110,7 @@ void TForm1::PauseFrame()
         KeysReleased[vk::P] = false;
         ResumeRaceClock();
         LeaveState(gsPause);
-        GameState = gsRace;
+        GameState = FResumeState;
         return;
     }
     OmegaScreen1.Clear(0, 0, 0);

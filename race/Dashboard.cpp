@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "platform/Text.h"
 #include "race/TPlayer.h"
 #include "shell/Unit_pr.h"
 
 namespace {
-
-// Nearest integer, halves to the even neighbour (the default rounding mode).
-int RoundEven(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
 
 // The remaining time in the unit of the fuel bar: the hundredths are added as they are.
 int TimeLeftUnits()
@@ -71,7 +66,7 @@ void TBar::DoMove(double)
 {
     const TPlayer* bike = Form1->FPlayer;
     if (!bike || !Image) return;
-    Image->TileWidth = RoundEven(bike->Health / 100.0 * FullWidth + 1);
+    Image->TileWidth = static_cast<int>(text::RoundHalfEven(bike->Health / 100.0 * FullWidth + 1));
 }
 
 TFuelBar::TFuelBar(TOmegaSprite& engine, double x, double y) : TSprite(engine)
@@ -85,7 +80,8 @@ void TFuelBar::DoMove(double)
     TForm1& f = *Form1;
     f.FTimeLeftTotalMs = TimeLeftUnits();
     if (f.FTimeLimitTotalMs == 0 || !Image) return;
-    const int w = RoundEven(static_cast<double>(f.FTimeLeftTotalMs) / f.FTimeLimitTotalMs * FullWidth + 1);
+    const double share = static_cast<double>(f.FTimeLeftTotalMs) / f.FTimeLimitTotalMs;
+    const int w = static_cast<int>(text::RoundHalfEven(share * FullWidth + 1));
     // At the start, and when extra time lifts the time to the limit, the bar keeps its width.
     if (w < FullWidth) Image->TileWidth = w;
 }

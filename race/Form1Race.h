@@ -33,6 +33,9 @@
     int FTimeLeftTotalMs = 0;       // worked out by the fuel bar
     // Whether the clock ran when the pause or the in-race menu opened: resuming restores it.
     bool FClockRanBeforeOverlay = false;
+    // The state the pause or the in-race menu was opened from, the race or the
+    // crash: resuming goes back to it.
+    TGameState FResumeState = gsRace;
 
     // Race set-up
     void SetupRace();

@@ -5,6 +5,7 @@
 
 #include "platform/OmegaImageList.h"
 #include "platform/Random.h"
+#include "platform/Text.h"
 #include "race/Angles.h"
 #include "race/Geometry.h"
 #include "race/TArrow.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-// Nearest whole number, halves to even.
-long long N(double x) { return std::llrint(std::nearbyint(x)); }
+using text::RoundHalfEven;
 
 // 0 and 1 swap, 2 and 3 swap.
 int OtherLaneOfSide(int lane) { return lane ^ 1; }
@@ -138,11 +138,12 @@ void TEnemyCar::Steer() {
     const double Kx = X + Width / 2.0, Ky = Y + Height / 2.0;
 
     // No turn while the target lies on the centre's row or column (within a pixel).
-    const long long tx = N(Tx), ty = N(Ty);
-    const bool aligned = tx == N(Kx) || tx == N(Kx + 1) || tx == N(Kx - 1) || ty == N(Ky) ||
-                         ty == N(Ky + 1) || ty == N(Ky - 1);
+    const long long tx = RoundHalfEven(Tx), ty = RoundHalfEven(Ty);
+    const bool aligned = tx == RoundHalfEven(Kx) || tx == RoundHalfEven(Kx + 1) ||
+                         tx == RoundHalfEven(Kx - 1) || ty == RoundHalfEven(Ky) ||
+                         ty == RoundHalfEven(Ky + 1) || ty == RoundHalfEven(Ky - 1);
     if (!aligned) {
-        double h = static_cast<double>(N(Heading) % 360);
+        double h = static_cast<double>(RoundHalfEven(Heading) % 360);
         if (h < 0) h = 360 + Heading;
         double ux = 1, uy = 1;
         const double len = std::hypot(Kx - Tx, Ky - Ty);
@@ -164,8 +165,8 @@ void TEnemyCar::Steer() {
     if (TargetArrow) TargetArrow->Angle = static_cast<float>(d);
 
     // Slow down for a turn: the wider the angle to the target, the lower the speed.
-    const long long a0 = N(HeadingArrow ? HeadingArrow->Angle : Heading) % 360;
-    const long long a2 = N(TargetArrow ? TargetArrow->Angle : d) % 360;
+    const long long a0 = RoundHalfEven(HeadingArrow ? HeadingArrow->Angle : Heading) % 360;
+    const long long a2 = RoundHalfEven(TargetArrow ? TargetArrow->Angle : d) % 360;
     const double e = std::fmin(std::fabs(static_cast<double>(a2 - a0)),
                                std::fmin(std::fabs(static_cast<double>(a2 + 360 - a0)),
                                          std::fabs(static_cast<double>(a2 - 360 - a0))));

@@ -26,10 +26,12 @@ void LaunchProjectile(TSprite& s, double X, double Y, double Heading) {
     s.Alpha = 255;
 }
 
-void FlyProjectile(TSprite& s, double Speed, double Heading) {
-    s.X = static_cast<float>(s.X + Speed * CosDeg(Heading));
-    s.Y = static_cast<float>(s.Y + Speed * SinDeg(Heading));
+std::array<TQuadPoint, 4> ProjectileHitBox(const TSprite& s) {
+    const double x = s.X, y = s.Y;
+    return {{{x, y}, {x, y + 3}, {x + 3, y + 3}, {x + 3, y}}};
 }
+
+namespace {
 
 void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks) {
     Speed += 0.05;
@@ -41,6 +43,14 @@ void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks) {
         SmokeTicks = 0;
     }
     SmokeTicks += 1;
+}
+
+} // namespace
+
+void FlyProjectile(TSprite& s, double& Speed, double Heading, bool Rocket, int& SmokeTicks) {
+    s.X = static_cast<float>(s.X + Speed * CosDeg(Heading));
+    s.Y = static_cast<float>(s.Y + Speed * SinDeg(Heading));
+    if (Rocket) RocketTrail(s, Speed, SmokeTicks);
 }
 
 void EndOutOfBounds(TSprite& s) {

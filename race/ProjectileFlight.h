@@ -1,6 +1,9 @@
 #pragma once
-// The steps every projectile shares: the straight flight, the rocket's
-// trail, the bounds of the playing area and its sounds.
+// The steps every projectile shares: the hit box, the straight flight, the
+// rocket's trail, the bounds of the playing area and its sounds.
+#include <array>
+
+#include "race/Geometry.h"
 
 class TSprite;
 
@@ -19,10 +22,12 @@ bool TakeProjectileKind(TSprite& s, const TProjectileKind* kinds, int count, int
 // Centres the sprite's picture on X, Y, pointed along Heading, fully opaque.
 void LaunchProjectile(TSprite& s, double X, double Y, double Heading);
 
-// X, then Y, along Heading (degrees) by Speed px.
-void FlyProjectile(TSprite& s, double Speed, double Heading);
-// A rocket speeds up by 0.05 px a frame and leaves a puff every 3rd update.
-void RocketTrail(TSprite& s, double& Speed, int& SmokeTicks);
+// The 3 by 3 px square at the sprite's top-left corner by which a projectile hits.
+std::array<TQuadPoint, 4> ProjectileHitBox(const TSprite& s);
+
+// One update's flight: X, then Y, along Heading (degrees) by Speed px; a
+// rocket then speeds up by 0.05 px a frame and leaves a puff every 3rd update.
+void FlyProjectile(TSprite& s, double& Speed, double Heading, bool Rocket, int& SmokeTicks);
 // Ends the sprite once its corner has left the screen area by more than the
 // margin; an ended one is parked below the screen.
 void EndOutOfBounds(TSprite& s);

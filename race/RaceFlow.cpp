@@ -109,6 +109,19 @@ static bool OverlayKeys(TForm1& f)
     return false;
 }
 
+// The end that race and crash frames share: the counters, the waypoints'
+// scroll, the finish wait, the end of the scene and the overlay keys. True
+// when another state was entered: nothing of the frame may act on the race then.
+static bool EndRaceFrame(TForm1& f)
+{
+    f.DrawRaceCounters();
+    AddScrollToWaypoints();
+    const bool over = FinishWait(f);
+    f.OmegaScreen1.EndScene();
+    if (over) return true;
+    return OverlayKeys(f);
+}
+
 void TForm1::RaceFrame()
 {
     EnemySpawnTick();
@@ -135,14 +148,7 @@ void TForm1::RaceFrame()
     if (FPlayer->BackDistance < -300 && FPlayer->BackSpeed > 0)
         TextOutCentred(OmegaFont3, 290, "Wrong way!");
 
-    DrawRaceCounters();
-    AddScrollToWaypoints();
-    const bool over = FinishWait(*this);
-    OmegaScreen1.EndScene();
-    // Once another state is entered, nothing of this frame may act on the race any more.
-    if (over) return;
-
-    if (OverlayKeys(*this)) return;
+    if (EndRaceFrame(*this)) return;
     if (KeysReleased[vk::H] || KeysReleased[vk::Numpad8]) {
         KeysReleased[vk::H] = false;
         KeysReleased[vk::Numpad8] = false;
@@ -215,6 +221,10 @@ void TForm1::EnterCrash()
     FPlayer->Health = 1;
     StateTicks = 0;
     FPlayer->FallTicks = 0;
+    // A wall crashes an invulnerable bike too: the crash ends the invulnerability
+    // and its blink, so the fallen bike stays in sight; the respawn starts it anew.
+    FPlayer->Invulnerable = false;
+    FPlayer->Visible = true;
     if (FPlayer->Shadow) FPlayer->Shadow->Visible = false;
     PlaySound("death");
     // The fall keeps the bike's box: only the picture changes.
@@ -241,15 +251,11 @@ void TForm1::CrashFrame()
     }
     if (StateTicks < 201) StateTicks += 1;
 
-    DrawRaceCounters();
-    AddScrollToWaypoints();
-    const bool over = FinishWait(*this);
-    OmegaScreen1.EndScene();
-    if (over) return;
+    if (EndRaceFrame(*this)) return;
 
-    if (OverlayKeys(*this)) return;
-
-    if (StateTicks != 200) return;
+    // The crash ends on its 200th frame; a pause or the in-race menu opened on
+    // that frame leaves the end to the first crash frame after the resume.
+    if (StateTicks < 200) return;
     if (Lives <= 1) {
         EnterGameOver();
         return;

@@ -22,6 +22,42 @@ namespace {
 constexpr int Rewards[7][2] = {{50, 70}, {80, 100}, {100, 140}, {120, 150},
                                {150, 180}, {180, 180}, {60, 60}};
 
+// The guns of a vehicle kind: frames between shots, IntervalBase +
+// Random(IntervalRange), and the muzzle points; mounts not listed stay (0, 0).
+struct TGunKind {
+    int IntervalBase, IntervalRange;
+    std::array<TGunMount, 4> Mounts;
+};
+
+constexpr TGunKind GunKinds[5] = {
+    {50, 100, {{{26, -94}}}},
+    {50, 80, {{{16, -90}, {59, 92}}}},
+    {10, 30, {{{15, -125}, {15, -55}, {30, 40}, {30, -220}}}},
+    {50, 10, {{{13, -90}, {59, 89}}}},
+    {50, 50, {{{18, -90}, {59, 89}}}},
+};
+
+// The police car's two variants fire at their own pace and set their lights
+// at their own distance from the pivot and angle either side of the heading.
+struct TPoliceVariant {
+    TGunKind Guns;
+    double LightRadius, LightAngle;
+};
+
+constexpr TPoliceVariant PoliceVariants[2] = {
+    {{50, 80, {{{6, 0}}}}, 38, 22},
+    {{80, 80, {{{6, 0}}}}, 47, 13},
+};
+
+const TPoliceVariant& PoliceVariantOf(int variant) { return PoliceVariants[variant == 0 ? 0 : 1]; }
+
+// The guns of kind and variant; none for the truck.
+const TGunKind* GunKindOf(int kind, int variant) {
+    if (kind >= 0 && kind < 5) return &GunKinds[kind];
+    if (kind == 6) return &PoliceVariantOf(variant).Guns;
+    return nullptr;
+}
+
 int TileWidthOf(const TSprite& s) { return s.Image ? s.Image->TileWidth : 0; }
 int TileHeightOf(const TSprite& s) { return s.Image ? s.Image->TileHeight : 0; }
 
@@ -104,57 +140,20 @@ TEnemyCar::TEnemyCar(TOmegaSprite& engine, double X, double Y, const std::string
         CarriesBonus = true;
     }
 
-    switch (Kind) {
-    case 0:
+    if (const TGunKind* guns = GunKindOf(Kind, PatternIndex)) {
         FireCooldown = 1;
-        FireInterval = 50 + Random(100);
-        GunMounts[0] = {26, -94};
-        break;
-    case 1:
-        FireCooldown = 1;
-        FireInterval = 50 + Random(80);
-        GunMounts[0] = {16, -90};
-        GunMounts[1] = {59, 92};
-        break;
-    case 2:
-        FireCooldown = 1;
-        FireInterval = 10 + Random(30);
-        GunMounts[0] = {15, -125};
-        GunMounts[1] = {15, -55};
-        GunMounts[2] = {30, 40};
-        GunMounts[3] = {30, -220};
-        AlternateMount = true;
-        SideShotCount = 0;
-        break;
-    case 3:
-        FireCooldown = 1;
-        FireInterval = 50 + Random(10);
-        GunMounts[0] = {13, -90};
-        GunMounts[1] = {59, 89};
-        break;
-    case 4:
-        FireCooldown = 1;
-        FireInterval = 50 + Random(50);
-        GunMounts[0] = {18, -90};
-        GunMounts[1] = {59, 89};
-        break;
-    case 6:
-        FireCooldown = 1;
-        for (int i = 0; i < 2; ++i)
-            Lights[i] = new TPoliceLight(engine, PivotX(), PivotY(), i);
-        if (PatternIndex == 0) {
-            LightRadius = 38;
-            LightAngle = 22;
-            FireInterval = 50 + Random(80);
-        } else {
-            LightRadius = 47;
-            LightAngle = 13;
-            FireInterval = 80 + Random(80);
+        if (Kind == 6) {
+            for (int i = 0; i < 2; ++i)
+                Lights[i] = new TPoliceLight(engine, PivotX(), PivotY(), i);
+            LightRadius = PoliceVariantOf(PatternIndex).LightRadius;
+            LightAngle = PoliceVariantOf(PatternIndex).LightAngle;
         }
-        GunMounts[0] = {6, 0};
-        break;
-    default:
-        break;   // the truck carries no gun
+        FireInterval = guns->IntervalBase + Random(guns->IntervalRange);
+        GunMounts = guns->Mounts;
+        if (Kind == 2) {
+            AlternateMount = true;
+            SideShotCount = 0;
+        }
     }
 
     SirenTicks = 50;

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr TProjectileKind EnemyPulaKinds[3] = {
+constexpr int EnemyPulaKindCount = 3;
+constexpr TProjectileKind EnemyPulaKinds[EnemyPulaKindCount] = {
     {"pula2", 5.0, 8},      // bullet
     {"pula2_2", 6.0, 12},   // heavy bullet
     {"pula2_3", 2.0, 25},   // rocket
@@ -21,7 +22,8 @@ TEnemyPula::TEnemyPula(TOmegaSprite& engine, double X, double Y, int Kind, doubl
     this->Kind = Kind;
     this->Heading = Heading;
     SmokeTicks = 0;
-    const bool known = TakeProjectileKind(*this, EnemyPulaKinds, 3, Kind, Speed, Damage);
+    const bool known =
+        TakeProjectileKind(*this, EnemyPulaKinds, EnemyPulaKindCount, Kind, Speed, Damage);
     LaunchProjectile(*this, X, Y, Heading);
     Name = "enemypula";
     Z = 49;
@@ -36,18 +38,8 @@ void TEnemyPula::DoMove(double) {
         X = static_cast<float>(X + p->KnockX);
     }
     HitPlayer();
-    switch (Kind) {
-    case 0:
-    case 1:
-        FlyProjectile(*this, Speed, Heading);
-        break;
-    case 2:
-        FlyProjectile(*this, Speed, Heading);
-        RocketTrail(*this, Speed, SmokeTicks);
-        break;
-    default:
-        break;
-    }
+    if (Kind >= 0 && Kind < EnemyPulaKindCount)
+        FlyProjectile(*this, Speed, Heading, Kind == 2, SmokeTicks);   // 2: the rocket
     EndOutOfBounds(*this);
 }
 
@@ -55,9 +47,7 @@ void TEnemyPula::HitPlayer() {
     TForm1& f = *Form1;
     TPlayer* bike = f.FPlayer;
     if (!bike) return;
-    const double x = X, y = Y;
-    const TQuadPoint box[4] = {{x, y}, {x, y + 3}, {x + 3, y + 3}, {x + 3, y}};
-    if (!QuadsOverlap(bike->Corners, box)) return;
+    if (!QuadsOverlap(bike->Corners, ProjectileHitBox(*this))) return;
     PlayProjectileSound("pula", true);
     new TExplose(f.OmegaSprite1, X, Y, 0);
     Dead();

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr TProjectileKind PlayerPulaKinds[4] = {
+constexpr int PlayerPulaKindCount = 4;
+constexpr TProjectileKind PlayerPulaKinds[PlayerPulaKindCount] = {
     {"pula1", 5.0, 5},      // gun bullet
     {"pula1_2", 9.0, 3},    // shotgun pellet
     {"pula1_2", 7.0, 3},    // rifle bullet
@@ -25,7 +26,8 @@ TPlayerPula::TPlayerPula(TOmegaSprite& engine, double X, double Y, int Kind, dou
     FadeAge = 20;
     Fading = false;
     SmokeTicks = 0;
-    const bool known = TakeProjectileKind(*this, PlayerPulaKinds, 4, Kind, Speed, Damage);
+    const bool known =
+        TakeProjectileKind(*this, PlayerPulaKinds, PlayerPulaKindCount, Kind, Speed, Damage);
     LaunchProjectile(*this, X, Y, Heading);
     Name = "playerpula";
     Z = 500;
@@ -35,13 +37,10 @@ TPlayerPula::TPlayerPula(TOmegaSprite& engine, double X, double Y, int Kind, dou
 
 void TPlayerPula::DoMove(double) {
     HitEnemies();
-    switch (Kind) {
-    case 0:
-    case 2:
-        FlyProjectile(*this, Speed, Heading);
-        break;
-    case 1:
-        FlyProjectile(*this, Speed, Heading);
+    if (Kind >= 0 && Kind < PlayerPulaKindCount)
+        FlyProjectile(*this, Speed, Heading, Kind == 3, SmokeTicks);   // 3: the rocket
+    if (Kind == 1) {
+        // The pellet fades out from its 20th frame.
         Age += 1;
         if (Age == FadeAge) Fading = true;
         if (Fading) {
@@ -50,13 +49,6 @@ void TPlayerPula::DoMove(double) {
             else
                 Dead();
         }
-        break;
-    case 3:
-        FlyProjectile(*this, Speed, Heading);
-        RocketTrail(*this, Speed, SmokeTicks);
-        break;
-    default:
-        break;
     }
     EndOutOfBounds(*this);
 }
@@ -64,8 +56,7 @@ void TPlayerPula::DoMove(double) {
 void TPlayerPula::HitEnemies() {
     TForm1& f = *Form1;
     if (f.FEnemyCount <= 0) return;
-    const double x = X, y = Y;
-    const TQuadPoint box[4] = {{x, y}, {x, y + 3}, {x + 3, y + 3}, {x + 3, y}};
+    const std::array<TQuadPoint, 4> box = ProjectileHitBox(*this);
     for (int s = 0; s < 20; ++s) {
         if (!f.FEnemySlotUsed[s]) continue;
         TEnemyCar* e = f.FEnemies[s];

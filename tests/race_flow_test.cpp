@@ -12,6 +12,7 @@
 #include "race/Dashboard.h"
 #include "race/TCarTen.h"
 #include "race/TRoadPart.h"
+#include "race/TRoadRock.h"
 #include "race/Track.h"
 #include "support/RaceSession.h"
 
@@ -302,6 +303,50 @@ TEST_F(RacingTest, CrashFallsRespawnsAndCostsALife)
     game.Frames(40);
     EXPECT_TRUE(Captions(game).empty());
     EXPECT_EQ(StateTicks, 331);
+}
+
+// Walls crash an invulnerable bike too. The crash ends the blink: the fallen
+// bike stays in sight and its shadow hidden on every crash frame, whether the
+// blink had the bike hidden or shown; the respawn starts the blink anew.
+TEST_F(RacingTest, ACrashEndsTheInvulnerabilityBlink)
+{
+    TPlayer& bike = Bike(game);
+    for (bool shownAtTheCrash : {false, true}) {
+        SCOPED_TRACE(shownAtTheCrash ? "shown at the crash" : "hidden at the crash");
+        bike.BackDistance = -1001;   // the fell-behind respawn starts the blink
+        game.Frame();
+        // On to the wanted phase of the blink, short of a frame that toggles it.
+        for (int frame = 0; frame < 30; ++frame) {
+            if (bike.Visible == shownAtTheCrash && bike.InvulnTicks % 10 != 0) break;
+            game.Frame();
+        }
+        ASSERT_TRUE(bike.Invulnerable);
+        ASSERT_EQ(bike.Visible, shownAtTheCrash);
+        ASSERT_EQ(bike.Shadow->Visible, shownAtTheCrash);
+
+        auto* wall = new TRoadRock(f().OmegaSprite1, bike.X + bike.Width / 2 + 10,
+                                   bike.Y + bike.Height / 2, 0, 0);
+        game.Frame();
+        ASSERT_EQ(game.State(), gsCrash);
+        wall->Dead();
+        EXPECT_TRUE(bike.Visible);
+        EXPECT_FALSE(bike.Shadow->Visible);
+        for (int frame = 1; frame < 200; ++frame) {
+            game.Frame();
+            ASSERT_EQ(game.State(), gsCrash);
+            ASSERT_TRUE(bike.Visible) << "crash frame " << frame;
+            ASSERT_FALSE(bike.Shadow->Visible) << "crash frame " << frame;
+        }
+
+        game.Frame();   // crash frame 200: back on the road
+        ASSERT_EQ(game.State(), gsRace);
+        EXPECT_TRUE(bike.Invulnerable);
+        EXPECT_EQ(bike.InvulnTicks, 0);
+        EXPECT_TRUE(bike.Shadow->Visible);
+        game.Frame();
+        EXPECT_FALSE(bike.Visible);
+        EXPECT_FALSE(bike.Shadow->Visible);
+    }
 }
 
 TEST_F(RacingTest, CrashOnTheLastLifeEndsInGameOver)

@@ -196,8 +196,8 @@ TEST_F(OverlayTest, PauseKeepsTheFinishCount)
     EXPECT_EQ(game.State(), gsRaceOver);
 }
 
-// A pause or the exit menu during a crash: the resume lets the clock run on
-// as it did, the fall starts over and the respawn follows as usual.
+// A pause or the exit menu during a crash: the resume goes back into the crash
+// and lets the clock run on as it did; the respawn follows as usual.
 TEST_F(OverlayTest, ResumingDuringACrashKeepsTheClockRunning)
 {
     for (int key : {vk::P, vk::Escape}) {
@@ -212,18 +212,90 @@ TEST_F(OverlayTest, ResumingDuringACrashKeepsTheClockRunning)
         EXPECT_FALSE(f().RaceTimer.Enabled());
         game.KeyPress(key == vk::P ? vk::P : vk::Escape);
         game.Frame();
-        EXPECT_EQ(game.State(), gsRace);
+        EXPECT_EQ(game.State(), gsCrash) << key;
         EXPECT_TRUE(f().RaceTimer.Enabled()) << key;
-        // The race frame finds the crash flag: the fall starts over.
+        // Crash frames 52 to 199, then the 200th puts the bike back.
+        game.Frames(148);
+        EXPECT_EQ(game.State(), gsCrash) << key;
         game.Frame();
-        EXPECT_EQ(game.State(), gsCrash);
-        EXPECT_EQ(StateTicks, 0);
-        game.Frames(200);
-        EXPECT_EQ(game.State(), gsRace);
+        EXPECT_EQ(game.State(), gsRace) << key;
         EXPECT_TRUE(f().RaceTimer.Enabled()) << key;
         const int sec = f().FTimeLeftSec;
         game.Frames(100);
         EXPECT_NE(f().FTimeLeftSec, sec) << key;
+    }
+}
+
+// Opened at crash frame OpenAt and resumed some frames later, either overlay
+// leaves the crash to run its course: the fall goes on where it stood and the
+// crash ends on its 200th frame, as without the overlay. An overlay opened on
+// that last frame holds the end up to the first crash frame after the resume.
+TEST_F(OverlayTest, ACrashRunsItsCourseThroughAPauseOrTheExitMenu)
+{
+    constexpr int NoButton = 0;
+    struct Case {
+        const char* What;
+        int Open, Resume;   // keys; NoButton clicks the exit menu's "no"
+        int OpenAt;         // the crash frame whose keys open the overlay
+        int Lives;
+        TGameState End;
+        int EndsAt;         // the crash frame that ends the crash
+    };
+    const Case cases[] = {
+        {"pause, P", vk::P, vk::P, 50, 3, gsRace, 200},
+        {"pause, Escape", vk::F1, vk::Escape, 120, 3, gsRace, 200},
+        {"exit menu, Escape", vk::Escape, vk::Escape, 50, 3, gsRace, 200},
+        {"exit menu, no", vk::Escape, NoButton, 199, 3, gsRace, 200},
+        {"pause on the last crash frame", vk::P, vk::P, 200, 3, gsRace, 201},
+        {"exit menu on the last life", vk::Escape, vk::Escape, 100, 1, gsGameOver, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPlayer& bike = Bike(game);
+        Lives = c.Lives;
+        f().FPlayerWrecked = true;
+        game.Frame();
+        ASSERT_EQ(game.State(), gsCrash);
+        game.Frames(c.OpenAt - 1);
+        ASSERT_EQ(game.State(), gsCrash);
+        game.KeyPress(c.Open);
+        game.Frame();
+        ASSERT_NE(game.State(), gsCrash);
+        const int tile = bike.PatternIndex, fallTicks = bike.FallTicks;
+        game.Frames(30);
+
+        if (c.Resume == NoButton) {
+            game.Click(ExitNo.X, ExitNo.Y);
+        } else {
+            game.KeyPress(c.Resume);
+            game.Frame();
+        }
+        ASSERT_EQ(game.State(), gsCrash);
+        EXPECT_EQ(StateTicks, c.OpenAt);
+        EXPECT_EQ(bike.PatternIndex, tile);
+        EXPECT_EQ(bike.FallTicks, fallTicks);
+        EXPECT_EQ(bike.Image, f().GameImageList.Find("biker_fall"));
+        EXPECT_FALSE(bike.Racing);
+        EXPECT_TRUE(f().RaceTimer.Enabled());
+
+        int frame = c.OpenAt;
+        while (game.State() == gsCrash && frame < 400) {
+            game.Frame();
+            ++frame;
+        }
+        EXPECT_EQ(frame, c.EndsAt);
+        ASSERT_EQ(game.State(), c.End);
+        if (c.End == gsRace) {
+            EXPECT_EQ(Lives, c.Lives - 1);
+            EXPECT_EQ(StateTicks, 301);
+            EXPECT_TRUE(bike.Racing);
+            EXPECT_EQ(bike.Health, 100);
+            EXPECT_EQ(bike.Image, f().GameImageList.Find("biker1"));
+            EXPECT_TRUE(bike.Shadow->Visible);
+            EXPECT_FALSE(f().FPlayerWrecked);
+        } else {
+            EXPECT_EQ(Lives, c.Lives);
+        }
     }
 }
 
