@@ -297,6 +297,13 @@ private:
 
 TScoreHttpServer::TScoreHttpServer(TScoreService& service) : FServer(std::make_unique<TServer>())
 {
+    // The library's default shares the port (SO_REUSEPORT): a second service
+    // started by mistake would take half the requests, with tokens and
+    // scores of its own. Only a restart over connections still closing may reuse it.
+    FServer->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     FServer->set_pre_routing_handler([&service](const httplib::Request& req, httplib::Response& res) {
         const THttpReply reply = service.Answer(req.method, req.target);
         res.status = reply.Status;

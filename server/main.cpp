@@ -1,4 +1,5 @@
 // kestrun-scores: the online score service the game sends its scores to.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -104,9 +105,14 @@ int main(int argc, char** argv)
         TVersionTokens tokens;
         TScoreService service(store, tokens);
         TScoreHttpServer server(service);
+        errno = 0;
         if (!server.Bind(options.Address, options.Port)) {
+            // errno tells a port taken or forbidden; a name that does not
+            // resolve leaves whatever the resolver last set.
+            const int e = errno;
+            const char* why = e == EADDRINUSE || e == EACCES || e == EADDRNOTAVAIL ? std::strerror(e) : "no such address";
             std::fprintf(stderr, "kestrun-scores: cannot listen on %s port %d: %s\n", options.Address.c_str(),
-                         options.Port, std::strerror(errno));
+                         options.Port, why);
             return 1;
         }
         std::fprintf(stderr, "kestrun-scores: listening on %s:%d, scores in %s\n", options.Address.c_str(),

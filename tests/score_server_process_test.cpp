@@ -126,14 +126,18 @@ TEST_F(ScoresProcessTest, CreatesItsDatabaseAndStopsCleanlyOnASignal)
     for (const auto& [sig, name] : signals) {
         auto scores = Start();
         EXPECT_TRUE(std::filesystem::exists(database));
-        const std::string record = "Стоп " + std::string(name);
+        // A slow client that has sent half a request does not hold the stop up.
+        // Connections are taken in turn, so once the record below is answered,
+        // this one is being read.
+        const int slow = Connect(scores->Port());
+        ASSERT_GE(slow, 0);
+        const std::string half = "GET /cgi/version.pl?version&prg=Kestrun HTTP/1.1\r\n";
+        ASSERT_EQ(::send(slow, half.data(), half.size(), MSG_NOSIGNAL), static_cast<ssize_t>(half.size()));
+        const std::string record = std::string("Стоп ") + name;
         ASSERT_EQ(SendRecord(scores->Port(), ScoreRecord(record, 10, 'K', FreshP(scores->Port()), "")).Status, 200);
-        // A client that connected and sends nothing does not hold the stop up.
-        const int idle = Connect(scores->Port());
-        ASSERT_GE(idle, 0);
         scores->Signal(sig);
         const int status = scores->WaitExit(2s);
-        ::close(idle);
+        ::close(slow);
         ASSERT_NE(status, -1) << name << " did not stop it in time";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << status;
         EXPECT_NE(scores->Output().find("kestrun-scores: stopped\n"), std::string::npos) << scores->Output();
@@ -160,7 +164,7 @@ TEST_F(ScoresProcessTest, AKillDuringWritesLosesNoAcknowledgedRecord)
     for (int t = 0; t < 8; ++t) {
         writers.emplace_back([&, t] {
             for (int i = 0; i < 10'000 && !killed; ++i) {
-                const std::string name = "w" + std::to_string(t) + "-" + std::to_string(i);
+                const std::string name = std::string("w") + std::to_string(t) + "-" + std::to_string(i);
                 const std::string p = FreshP(port);
                 if (p.empty() || SendRecord(port, ScoreRecord(name, i, 'K', p, "")).Status != 200) continue;
                 std::lock_guard<std::mutex> lock(mutex);
@@ -202,8 +206,9 @@ TEST_F(ScoresProcessTest, CommandLine)
         {{"--port=70000"}, 2, "not a port: 70000"},
         {{"--verbose"}, 2, "unknown argument: --verbose"},
         {{"--port", "0", "--database", "not-a-database.sqlite"}, 1, "not a database"},
-        {{"--port", "0", "--database", dir.Path()}, 1, "kestrun-scores: "},
-        {{"--port", "0", "--listen", "no.such.address.invalid"}, 1, "cannot listen on no.such.address.invalid"},
+        {{"--port", "0", "--database", dir.Path()}, 1, "kestrun-scores: cannot open"},
+        {{"--port", "0", "--listen", "no.such.address.invalid"}, 1,
+         "cannot listen on no.such.address.invalid port 0: no such address"},
     };
     for (const TCase& c : cases) {
         TScoresProcess process(dir.Path(), c.Args);
@@ -217,4 +222,11 @@ TEST_F(ScoresProcessTest, CommandLine)
     ASSERT_GT(defaults.WaitListening(), 0) << defaults.Output();
     EXPECT_NE(defaults.Output().find("listening on 127.0.0.1:"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir.File("scores.sqlite")));
+    // A port already taken is said so.
+    TScoresProcess second(dir.Path(), {"--port", std::to_string(defaults.Port()), "--database", "second.sqlite"});
+    const int status = second.WaitExit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(second.Output().find("port " + std::to_string(defaults.Port()) + ": Address already in use"),
+              std::string::npos)
+        << second.Output();
 }
