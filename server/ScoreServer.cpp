@@ -29,7 +29,8 @@ THttpReply Refuse(int status, std::string why)
 {
     THttpReply r;
     r.Status = status;
-    r.Body = std::move(why) + "\n";
+    r.Body = why + "\n";
+    r.Why = std::move(why);
     return r;
 }
 
@@ -114,6 +115,10 @@ std::string Printable(std::string s)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return s;
 }
+
+// Why the request being answered on this thread was refused. The logger
+// cannot read it from the body, which may be compressed by then.
+thread_local std::string tRefusal;
 
 // One line on stderr: time, client, method, target, status and, for a
 // refusal, why. A request the library refused before parsing has no client,
@@ -280,6 +285,7 @@ private:
         TBoundedSocketStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
                                     Milliseconds(write_timeout_sec_, write_timeout_usec_), kMaxRequestBytes);
         Opened(sock);
+        tRefusal.clear();
         bool closed = false;
         const bool ok = process_request(stream, true, closed, nullptr);
         Closing(sock);
@@ -308,15 +314,12 @@ TScoreHttpServer::TScoreHttpServer(TScoreService& service) : FServer(std::make_u
         const THttpReply reply = service.Answer(req.method, req.target);
         res.status = reply.Status;
         res.set_content(reply.Body, reply.ContentType);
+        tRefusal = reply.Why;
         return httplib::Server::HandlerResponse::Handled;
     });
     FServer->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::string why;
-        if (res.status >= 400 && res.body.size() < 200) {
-            why = res.body;
-            while (!why.empty() && why.back() == '\n') why.pop_back();
-        }
-        LogRequest(req.remote_addr, req.method, req.target, std::to_string(res.status), why);
+        LogRequest(req.remote_addr, req.method, req.target, std::to_string(res.status), tRefusal);
+        tRefusal.clear();
     });
 }
 

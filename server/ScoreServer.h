@@ -12,7 +12,8 @@
 struct THttpReply {
     int Status = 200;
     std::string ContentType = "text/plain; charset=utf-8";
-    std::string Body;   // for a refusal: why, in one line
+    std::string Body;
+    std::string Why = {};   // for a refusal: why, in a few words (also the body)
 };
 
 // The queries, matched as the game writes them: its flags carry no "=", so

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <netinet/in.h>
+#include <regex>
 #include <set>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -187,6 +188,26 @@ TEST_F(ScoresProcessTest, AKillDuringWritesLosesNoAcknowledgedRecord)
     auto again = Start();
     EXPECT_EQ(Page(again->Port()).Status, 200);
     EXPECT_EQ(SendRecord(again->Port(), ScoreRecord("после", 1, 'K', FreshP(again->Port()), "")).Status, 200);
+}
+
+TEST_F(ScoresProcessTest, LogsOneLinePerRequest)
+{
+    auto scores = Start();
+    const int port = scores->Port();
+    EXPECT_FALSE(FreshP(port).empty());
+    // A browser takes compressed replies: the reason is logged all the same.
+    EXPECT_EQ(RawRequest(port, "GET /cgi/version.pl?hs&prg=Kestrun&inf=KWKW HTTP/1.1\r\nHost: x\r\n"
+                               "Accept-Encoding: gzip, deflate, br\r\nConnection: close\r\n\r\n")
+                  .Status,
+              400);
+    EXPECT_EQ(Get(port, "/cgi/version.pl?version&prg=Kestrun\x01").Status, 404);
+    ASSERT_TRUE(scores->WaitForOutput("404 not found\n"));
+    const std::string stamp = "[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z 127\\.0\\.0\\.1 GET ";
+    const std::regex lines("kestrun-scores: listening on [^\n]*\n"
+                           + stamp + "/cgi/version\\.pl\\?version&prg=Kestrun 200\n"
+                           + stamp + "/cgi/version\\.pl\\?hs&prg=Kestrun&inf=KWKW 400 bad record: not a whole record\n"
+                           + stamp + "/cgi/version\\.pl\\?version&prg=Kestrun\\? 404 not found\n");
+    EXPECT_TRUE(std::regex_match(scores->Output(), lines)) << scores->Output();
 }
 
 TEST_F(ScoresProcessTest, CommandLine)
