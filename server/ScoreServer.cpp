@@ -1,0 +1,353 @@
+#include "server/ScoreServer.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <mutex>
+#include <poll.h>
+#include <set>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "server/HighScorePage.h"
+#include "server/ScoreRecord.h"
+
+namespace {
+
+constexpr std::string_view kScript = "/cgi/version.pl";
+constexpr std::string_view kVersionQuery = "version&prg=Kestrun";
+constexpr std::string_view kScorePrefix = "hs&prg=Kestrun&inf=";
+constexpr std::string_view kPageQuery = "prg=Kestrun&show&type=0";
+
+THttpReply Refuse(int status, std::string why)
+{
+    THttpReply r;
+    r.Status = status;
+    r.Body = why + "\n";
+    r.Why = std::move(why);
+    return r;
+}
+
+long long SystemNow()
+{
+    return static_cast<long long>(std::time(nullptr));
+}
+
+} // namespace
+
+TScoreService::TScoreService(TScoreStore& store, TVersionTokens& tokens, TWallClock now)
+    : FStore(store), FTokens(tokens), FNow(now ? std::move(now) : TWallClock(SystemNow))
+{
+}
+
+THttpReply TScoreService::Answer(std::string_view method, std::string_view target)
+{
+    const size_t mark = target.find('?');
+    if (target.substr(0, mark) != kScript || mark == std::string_view::npos) return Refuse(404, "not found");
+    if (method != "GET") return Refuse(405, "only GET");
+    const std::string_view query = target.substr(mark + 1);
+    try {
+        if (query == kVersionQuery) return Version();
+        if (query == kPageQuery) return Page();
+        if (query.substr(0, kScorePrefix.size()) == kScorePrefix) return Score(query.substr(kScorePrefix.size()));
+    } catch (const std::exception& e) {
+        return Refuse(500, e.what());
+    }
+    return Refuse(404, "not found");
+}
+
+THttpReply TScoreService::Version()
+{
+    // The game takes the fifth field, between the fourth and the fifth "|".
+    // The others: the service's version, the program, the token's lifetime in seconds.
+    THttpReply r;
+    r.Body = "OK|1|Kestrun|" + std::to_string(FTokens.Lifetime().count()) + "|" + FTokens.Issue() + "|";
+    return r;
+}
+
+THttpReply TScoreService::Score(std::string_view code)
+{
+    TScoreEntry entry;
+    const std::string why = DecodeScoreRecord(code, entry);
+    if (!why.empty()) return Refuse(400, "bad record: " + why);
+    // Taken back only once the record is sound, so a mangled send does not use it up.
+    if (!FTokens.Redeem(entry.P)) return Refuse(403, "p not issued, used or expired");
+    FStore.Add({entry.Name, entry.Score, entry.AddInfo, FNow()});
+    return {200, "text/plain; charset=utf-8", "OK\n"};
+}
+
+THttpReply TScoreService::Page()
+{
+    return {200, "text/html; charset=utf-8", HighScorePage(FStore.Best(kPageRows))};
+}
+
+// ---- HTTP ----
+
+namespace {
+
+std::string UtcStamp()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+// A request line can hold up to 8 KB: the log keeps the start of it.
+std::string Shortened(const std::string& s)
+{
+    constexpr size_t kKeep = 512;
+    return s.size() <= kKeep ? s : s.substr(0, kKeep) + "...(" + std::to_string(s.size()) + " bytes)";
+}
+
+// Control characters would break the one line per request.
+std::string Printable(std::string s)
+{
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
+}
+
+// Why the request being answered on this thread was refused. The logger
+// cannot read it from the body, which may be compressed by then.
+thread_local std::string tRefusal;
+
+// One line on stderr: time, client, method, target, status and, for a
+// refusal, why. A request the library refused before parsing has no client,
+// method or target: "-".
+void LogRequest(const std::string& client, const std::string& method, const std::string& target,
+                const std::string& status, const std::string& why)
+{
+    std::string line = UtcStamp();
+    auto field = [&line](const std::string& text) {
+        line += ' ';
+        line += text.empty() ? std::string("-") : Printable(text);
+    };
+    field(client);
+    field(method);
+    field(Shortened(target));
+    field(status);
+    if (!why.empty()) field(why);
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+}
+
+} // namespace
+
+namespace {
+
+// The library's own socket stream reads a request line or header lines of
+// any length into memory before it looks at their size (a line of 300 MB
+// takes 300 MB). This one stops reading a connection past a fixed amount,
+// which ends the request unanswered.
+class TBoundedSocketStream : public httplib::Stream {
+public:
+    TBoundedSocketStream(int sock, int readTimeoutMs, int writeTimeoutMs, size_t budget)
+        : FSock(sock), FReadTimeoutMs(readTimeoutMs), FWriteTimeoutMs(writeTimeoutMs), FBudget(budget)
+    {
+    }
+
+    bool is_readable() const override { return FOffset < FFilled || Wait(POLLIN, FReadTimeoutMs); }
+    bool is_writable() const override { return Wait(POLLOUT, FWriteTimeoutMs); }
+
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (FOffset == FFilled) {
+            if (FBudget == 0) {
+                FWanted = true;
+                return -1;
+            }
+            if (!Wait(POLLIN, FReadTimeoutMs)) return -1;
+            ssize_t n;
+            do {
+                n = ::recv(FSock, FBuffer, std::min(sizeof FBuffer, FBudget), 0);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) return n;
+            FBudget -= static_cast<size_t>(n);
+            FOffset = 0;
+            FFilled = static_cast<size_t>(n);
+        }
+        const size_t n = std::min(size, FFilled - FOffset);
+        std::memcpy(ptr, FBuffer + FOffset, n);
+        FOffset += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        if (!Wait(POLLOUT, FWriteTimeoutMs)) return -1;
+        ssize_t n;
+        do {
+            n = ::send(FSock, ptr, size, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
+    socket_t socket() const override { return FSock; }
+    // The connection sent all it may and the request was not whole.
+    bool Exhausted() const { return FBudget == 0 && FOffset == FFilled && FWanted; }
+
+private:
+    bool Wait(short events, int timeoutMs) const
+    {
+        pollfd p{FSock, events, 0};
+        int n;
+        do {
+            n = ::poll(&p, 1, timeoutMs);
+        } while (n < 0 && errno == EINTR);
+        return n > 0 && !(p.revents & (POLLERR | POLLNVAL));
+    }
+
+    void Address(int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
+    {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (get(FSock, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return;
+        char text[INET6_ADDRSTRLEN] = "";
+        if (addr.ss_family == AF_INET) {
+            const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+            ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
+            port = ntohs(a->sin_port);
+        } else if (addr.ss_family == AF_INET6) {
+            const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+            ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
+            port = ntohs(a->sin6_port);
+        }
+        ip = text;
+    }
+
+    int FSock;
+    int FReadTimeoutMs, FWriteTimeoutMs;
+    size_t FBudget;
+    char FBuffer[4096];
+    size_t FOffset = 0, FFilled = 0;
+    bool FWanted = false;   // a read past the budget was asked for
+};
+
+int Milliseconds(time_t sec, time_t usec)
+{
+    return static_cast<int>(sec * 1000 + usec / 1000);
+}
+
+} // namespace
+
+class TScoreHttpServer::TServer : public httplib::Server {
+public:
+    // The library listens with a backlog of 5; many players at once want more.
+    bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+    // Ends an accept loop that has not started yet, or is starting.
+    void ShutdownListener()
+    {
+        const auto s = svr_sock_.load();
+        if (s != INVALID_SOCKET) ::shutdown(s, SHUT_RDWR);
+    }
+    // Ends the reading side of every open connection: a request being
+    // answered still gets its answer, an idle or slow client lets go of its
+    // worker at once instead of after the read time-out.
+    void StopReading()
+    {
+        std::lock_guard<std::mutex> lock(FOpenMutex);
+        for (int sock : FOpen) ::shutdown(sock, SHUT_RD);
+    }
+
+    std::atomic<bool> Stopping{false};
+
+private:
+    void Opened(int sock)
+    {
+        std::lock_guard<std::mutex> lock(FOpenMutex);
+        FOpen.insert(sock);
+        if (Stopping) ::shutdown(sock, SHUT_RD);
+    }
+    void Closing(int sock)
+    {
+        std::lock_guard<std::mutex> lock(FOpenMutex);
+        FOpen.erase(sock);
+    }
+
+    std::mutex FOpenMutex;
+    std::set<int> FOpen;
+
+    // One request per connection, as the game sends them: a kept-alive
+    // connection would hold a worker thread between requests.
+    bool process_and_close_socket(socket_t sock) override
+    {
+        TBoundedSocketStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
+                                    Milliseconds(write_timeout_sec_, write_timeout_usec_), kMaxRequestBytes);
+        Opened(sock);
+        tRefusal.clear();
+        bool closed = false;
+        const bool ok = process_request(stream, true, closed, nullptr);
+        Closing(sock);
+        if (stream.Exhausted()) {
+            std::string client;
+            int port = 0;
+            stream.get_remote_ip_and_port(client, port);
+            LogRequest(client, "", "", "closed", "more than " + std::to_string(kMaxRequestBytes) + " bytes");
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+};
+
+TScoreHttpServer::TScoreHttpServer(TScoreService& service) : FServer(std::make_unique<TServer>())
+{
+    // The library's default shares the port (SO_REUSEPORT): a second service
+    // started by mistake would take half the requests, with tokens and
+    // scores of its own. Only a restart over connections still closing may reuse it.
+    FServer->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    FServer->set_pre_routing_handler([&service](const httplib::Request& req, httplib::Response& res) {
+        const THttpReply reply = service.Answer(req.method, req.target);
+        res.status = reply.Status;
+        res.set_content(reply.Body, reply.ContentType);
+        tRefusal = reply.Why;
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    FServer->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        LogRequest(req.remote_addr, req.method, req.target, std::to_string(res.status), tRefusal);
+        tRefusal.clear();
+    });
+}
+
+TScoreHttpServer::~TScoreHttpServer() = default;
+
+bool TScoreHttpServer::Bind(const std::string& address, int port)
+{
+    if (port == 0) {
+        FPort = FServer->bind_to_any_port(address);
+        if (FPort < 0) return false;
+    } else {
+        if (!FServer->bind_to_port(address, port)) return false;
+        FPort = port;
+    }
+    return FServer->WidenBacklog();
+}
+
+bool TScoreHttpServer::Serve()
+{
+    if (FServer->Stopping) return true;
+    const bool ok = FServer->listen_after_bind();
+    return ok || FServer->Stopping;
+}
+
+void TScoreHttpServer::Stop()
+{
+    FServer->Stopping = true;
+    FServer->stop();
+    FServer->ShutdownListener();
+    FServer->StopReading();
+}
