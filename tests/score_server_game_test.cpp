@@ -3,6 +3,7 @@
 // the service refuses every record it should, storing nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "menus/HighScores.h"
@@ -43,10 +44,13 @@ protected:
 
 TEST_F(ScoresTest, AScoreSentFromTheGameShowsOnItsWebPageAndCannotBeSentAgain)
 {
-    TGameDriver game;
-    ASSERT_TRUE(game.Started());
-    const TScoreServiceSettings saved = ScoreServiceSettings;
-    ScoreServiceSettings.Host = scores.Host();
+    // The game finds the service the way a player points it there.
+    TGameDriver game({.Start = false});
+    setenv("KESTRUN_SCORE_SERVER", scores.Host().c_str(), 1);
+    const bool started = game.Start();
+    unsetenv("KESTRUN_SCORE_SERVER");
+    ASSERT_TRUE(started);
+    ASSERT_EQ(ScoreServiceSettings.Host, scores.Host());
     PlayerName = "Гонщик";
     AddInfo = "Москва";
 
@@ -71,7 +75,6 @@ TEST_F(ScoresTest, AScoreSentFromTheGameShowsOnItsWebPageAndCannotBeSentAgain)
     // The high-score screen's web button opens the service's page.
     game.Frame();
     ClickButton(game, 1);
-    ScoreServiceSettings = saved;
     ASSERT_EQ(game.Opened.size(), 1u);
     THttpOptions http;
     http.MaxBytes = 1 << 20;
