@@ -476,6 +476,15 @@ void Push(SDL_Event& e)
     SDL_PushEvent(&e);
 }
 
+void PushWindowEvent(const TForm* form, Uint8 event)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = form ? form->WindowID() : 0;
+    e.window.event = event;
+    Push(e);
+}
+
 } // namespace
 
 void TApplication::InjectKey(int code, bool down, bool repeat)
@@ -544,29 +553,17 @@ void TApplication::InjectText(const std::string& utf8)
 
 void TApplication::InjectCloseRequest()
 {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = MainForm ? MainForm->WindowID() : 0;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    Push(e);
+    PushWindowEvent(MainForm, SDL_WINDOWEVENT_CLOSE);
 }
 
 void TApplication::InjectFocusLost()
 {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = MainForm ? MainForm->WindowID() : 0;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Push(e);
+    PushWindowEvent(MainForm, SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
 void TApplication::InjectExposed()
 {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = MainForm ? MainForm->WindowID() : 0;
-    e.window.event = SDL_WINDOWEVENT_EXPOSED;
-    Push(e);
+    PushWindowEvent(MainForm, SDL_WINDOWEVENT_EXPOSED);
 }
 
 // ---- Busy wait ----
