@@ -6,7 +6,6 @@
 #include "menus/AdZones.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -62,18 +61,6 @@ void SleepOneSecond()
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EndsWith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // A path relative to the working directory that names one of the game's own
 // files or folders, or the working directory itself. Case does not count, so
 // that a game folder copied from a case-blind disk is covered too.
@@ -82,14 +69,14 @@ bool IsGameName(const fs::path& rel)
     auto part = rel.begin();
     if (part == rel.end())
         return true;
-    const std::string first = Lower(part->string());
+    const std::string first = text::AsciiLower(part->string());
     if (first == "." || first == "data" || first == "sounds" || first == "wdata")
         return true;
     if (++part != rel.end())
         return false;
     // The settings file is written through a temporary file beside it.
     return first == "config.cfg" || first == "config.cfg.tmp" || first == "game1.ini"
-           || first == "scores.cfg" || EndsWith(first, ".url");
+           || first == "scores.cfg" || first.ends_with(".url");
 }
 
 bool Within(const fs::path& p, const fs::path& folder)
@@ -129,7 +116,7 @@ TGameFiles FindGameFiles()
     for (const char* file : {"Config.cfg", "game1.ini", "scores.cfg"})
         add(own.Files, file);
     for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec))
-        if (EndsWith(Lower(it->path().filename().string()), ".url"))
+        if (text::AsciiLower(it->path().filename().string()).ends_with(".url"))
             add(own.Files, it->path());
     for (const char* folder : {"Data", "Sounds", "wdata"})
         add(own.Folders, folder);

@@ -76,20 +76,19 @@
     // background; Escape and "no" go back to the screen that asked. Each
     // question keeps its own picture, buttons, frame and enter steps here.
     struct TQuestionScreen {
-        int State = 0;
-        int BackState = 0;                         // where Escape and "no" lead
+        TGameState State{};
+        TGameState BackState{};                    // where Escape and "no" lead
         TMenuScreen* TForm1::*Screen = nullptr;    // the field that holds the picture
         std::string Picture, SpriteName;
         int Z = 0;
-        void (TForm1::*Builder)() = nullptr;       // the question's own GUI builder
-        TButtonRow Yes, No;
+        TButtonRow Yes, No;                        // handlers given as methods
         TMenuFrameStyle Frame;                     // DrawAgain stays unset: see DrawPictureAgain
         bool DrawPictureAgain = false;             // the picture once more above the sprites
         bool EnterAnswersYes = false;              // a released Enter clicks yes
         bool MoveOnEnter = false;                  // one move pass once the picture is there
         bool ResetTicks = false;                   // StateTicks := 0 on entering
     };
-    // Keys, state, the fonts the question's texts need, its builder, its picture.
+    // Keys, state, the fonts the question's texts need, its buttons, its picture.
     void EnterQuestion(const TQuestionScreen& q, const std::function<void()>& setUpFonts = nullptr);
     void BuildQuestionGUI(const TQuestionScreen& q);
     // Escape back (and Enter for yes where it answers); else the question's frame.

@@ -121,7 +121,6 @@ const TForm1::TQuestionScreen ClearQuestion{
     .Picture = "scr_clearhiscr",
     .SpriteName = "clearhiscr",
     .Z = 22,
-    .Builder = &TForm1::BuildClearHighScoresGUI,
     .Yes = {"b_yes", 252, 339, &TForm1::ClearHighScoresYesClick},
     .No = {"b_no", 404, 339, &TForm1::ClearHighScoresNoClick},
     // The table's rows are not drawn under the question.

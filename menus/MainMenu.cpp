@@ -195,7 +195,6 @@ const TForm1::TQuestionScreen ExitQuestion{
     .Picture = "scr_ExitTheGame",
     .SpriteName = "exitthegame",
     .Z = 500,
-    .Builder = &TForm1::BuildExitGameGUI,
     .Yes = {"b_yes", 252, 339, &TForm1::ExitGameYesClick},
     .No = {"b_no", 404, 339, &TForm1::ExitGameNoClick},
     .Frame = {.Background = "undermenu", .Tile = 1, .MovePass = TForm1::mpAfterGUI},

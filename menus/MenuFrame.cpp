@@ -192,9 +192,9 @@ bool TForm1::EscapeBack(int from, int to)
 void TForm1::EnterQuestion(const TQuestionScreen& q, const std::function<void()>& setUpFonts)
 {
     ClearKeysReleased();
-    GameState = static_cast<TGameState>(q.State);
+    GameState = q.State;
     if (setUpFonts) setUpFonts();
-    (this->*q.Builder)();
+    BuildQuestionGUI(q);
     this->*q.Screen = new TMenuScreen(OmegaSprite1, 166, 164, q.Z, q.Picture, q.SpriteName, 255, true);
     if (q.MoveOnEnter) OmegaSprite1.Move(0);
     if (q.ResetTicks) StateTicks = 0;
@@ -210,10 +210,7 @@ void TForm1::QuestionFrame(const TQuestionScreen& q, const std::function<void()>
     if (EscapeBack(q.State, q.BackState)) return;
     if (q.EnterAnswersYes && KeysReleased[vk::Return]) {
         KeysReleased[vk::Return] = false;
-        if (q.Yes.Method)
-            (this->*q.Yes.Method)();
-        else if (q.Yes.Func)
-            q.Yes.Func();
+        (this->*q.Yes.Method)();
         return;
     }
     TMenuFrameStyle style = q.Frame;

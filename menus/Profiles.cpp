@@ -313,7 +313,6 @@ const TForm1::TQuestionScreen DeleteQuestion{
     .Picture = "scr_delete",
     .SpriteName = "scr_Delete",
     .Z = 20,
-    .Builder = &TForm1::BuildDeleteProfileGUI,
     .Yes = {"b_yes", 247, 349, &TForm1::DeleteProfileYesClick},
     .No = {"b_no", 403, 349, &TForm1::DeleteProfileNoClick},
     .Frame = {.Background = "undermenu", .Tile = 0},

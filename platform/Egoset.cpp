@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/Text.h"
 
 // The stand-in: the library never starts, so the game switches advertising
 // off after the first call and makes none of the others.
@@ -93,8 +94,7 @@ namespace {
 
 bool IsPicture(const fs::path& p)
 {
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string ext = text::AsciiLower(p.extension().string());
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp";
 }
 

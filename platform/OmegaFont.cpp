@@ -5,7 +5,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -20,18 +19,13 @@
 
 namespace {
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using text::AsciiLower;
 
 // Faces the game asks for, in the order to try on this system. Each has the
 // Cyrillic letters the Russian texts need.
 std::vector<std::string> Candidates(const std::string& face)
 {
-    const std::string f = Lower(face);
+    const std::string f = AsciiLower(face);
     std::vector<std::string> list;
     if (f == "arial")
         list = {"Liberation Sans", "Arimo", "DejaVu Sans"};
@@ -74,7 +68,7 @@ std::string MatchFamily(const std::string& family, bool bold, bool italic)
     FcChar8* matchedFile = nullptr;
     FcCharSet* charset = nullptr;
     const bool sameFamily = FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-                            Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family);
+                            AsciiLower(reinterpret_cast<const char*>(matchedFamily)) == AsciiLower(family);
     const bool cyrillic = FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
                           FcCharSetHasChar(charset, 0x042F) && FcCharSetHasChar(charset, 0x0451);
     if (sameFamily && cyrillic && FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch)
@@ -88,7 +82,7 @@ std::string MatchFamily(const std::string& family, bool bold, bool italic)
 std::string ResolveFontFile(const std::string& face, bool bold, bool italic)
 {
     static std::map<std::tuple<std::string, bool, bool>, std::string> cache;
-    const auto key = std::make_tuple(Lower(face), bold, italic);
+    const auto key = std::make_tuple(AsciiLower(face), bold, italic);
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
     std::string file;
@@ -130,7 +124,7 @@ TTF_Font* OpenFace(const std::string& face, int size, unsigned dpi, bool bold, b
     }
     int style = TTF_STYLE_NORMAL;
     const char* styleName = TTF_FontFaceStyleName(font);
-    const std::string faceStyle = styleName ? Lower(styleName) : "";
+    const std::string faceStyle = styleName ? AsciiLower(styleName) : "";
     if (bold && faceStyle.find("bold") == std::string::npos)
         style |= TTF_STYLE_BOLD;
     if (italic && faceStyle.find("italic") == std::string::npos && faceStyle.find("oblique") == std::string::npos)
@@ -153,7 +147,7 @@ struct TSharedFaces {
 TTF_Font* SharedFace(const std::string& face, int size, bool bold)
 {
     static TSharedFaces shared;
-    const auto key = std::make_tuple(Lower(face), size, bold);
+    const auto key = std::make_tuple(AsciiLower(face), size, bold);
     if (auto it = shared.Faces.find(key); it != shared.Faces.end())
         return it->second;
     TTF_Font* font = OpenFace(face, size, 96, bold, false);

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -12,6 +11,7 @@
 
 #include "platform/OmegaScreen.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 
 // ---- Rotated-tile cache ----
 
@@ -382,10 +382,7 @@ std::string LowerExtension(const std::string& path)
     const size_t slash = path.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return "";
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return text::AsciiLower(path.substr(dot + 1));
 }
 
 uint32_t Big16(const std::string& d, size_t at)
@@ -396,14 +393,6 @@ uint32_t Big16(const std::string& d, size_t at)
 uint32_t Big32(const std::string& d, size_t at)
 {
     return (Big16(d, at) << 16) | Big16(d, at + 2);
-}
-
-uint32_t Little32(const std::string& d, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(d[at + static_cast<size_t>(i)]);
-    return v;
 }
 
 // The picture's size as its file's header states it, without decoding;
@@ -420,12 +409,14 @@ bool HeaderSize(const std::string& ext, const std::string& d, long long& w, long
     if (ext == "bmp") {
         if (d.size() < 26 || d.compare(0, 2, "BM") != 0)
             return false;
-        if (Little32(d, 14) == 12) {   // the old OS/2 header: 16-bit sizes
-            w = static_cast<unsigned char>(d[18]) | (static_cast<unsigned char>(d[19]) << 8);
-            h = static_cast<unsigned char>(d[20]) | (static_cast<unsigned char>(d[21]) << 8);
+        // The info header's own size, then the picture's.
+        TReader r{d, 14};
+        if (r.U32() == 12) {   // the old OS/2 header: 16-bit sizes
+            w = r.U16();
+            h = r.U16();
         } else {
-            w = static_cast<int32_t>(Little32(d, 18));
-            h = static_cast<int32_t>(Little32(d, 22));   // negative: rows top-down
+            w = static_cast<int32_t>(r.U32());
+            h = static_cast<int32_t>(r.U32());   // negative: rows top-down
         }
         w = w < 0 ? -w : w;
         h = h < 0 ? -h : h;

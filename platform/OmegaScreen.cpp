@@ -146,26 +146,27 @@ void TOmegaScreen::EndScene()
         return;
     }
     FFrameKept = KeepFrames();
-    if (FFrameKept) {
+    if (FFrameKept)
+        CopyKeptFrameToWindow();
+    else if (SDL_GetRenderTarget(FRenderer) != nullptr)
         SDL_SetRenderTarget(FRenderer, nullptr);
-        SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(FRenderer);   // the letterbox bars
-        SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
-    } else if (SDL_GetRenderTarget(FRenderer) != nullptr) {
-        SDL_SetRenderTarget(FRenderer, nullptr);
-    }
     SDL_RenderPresent(FRenderer);
     ++FramesPresented;
+}
+
+void TOmegaScreen::CopyKeptFrameToWindow()
+{
+    SDL_SetRenderTarget(FRenderer, nullptr);
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(FRenderer);   // the letterbox bars
+    SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
 }
 
 bool TOmegaScreen::PresentLastFrame()
 {
     if (!FRenderer || !FFrameKept)
         return false;
-    SDL_SetRenderTarget(FRenderer, nullptr);
-    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(FRenderer);   // the letterbox bars
-    SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
+    CopyKeptFrameToWindow();
     SDL_RenderPresent(FRenderer);
     ++FramesPresentedAgain;
     return true;

@@ -111,4 +111,6 @@ private:
     bool FKeepFrames = false;
     bool FFrameKept = false;   // the last presented frame is in FTarget
     bool FDrawing = true;
+    // The kept frame onto the window, letterboxed, ready to present.
+    void CopyKeptFrameToWindow();
 };

@@ -189,6 +189,14 @@ bool TryStrToInt(std::string_view s, long long& out)
     return true;
 }
 
+std::string AsciiLower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 std::string IntToStr(long long v)
 {
     return std::to_string(v);

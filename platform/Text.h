@@ -19,6 +19,10 @@ size_t Utf8Length(std::string_view s);
 // Removes the last character of a UTF-8 text (no-op on empty).
 void Utf8PopBack(std::string& s);
 
+// ASCII letters to lower case; other bytes (UTF-8 and CP1251 letters among
+// them) stay as they are.
+std::string AsciiLower(std::string s);
+
 // Pascal-style conversions used by the readers: optional sign, decimal
 // digits, nothing else (no spaces, no hex), within the 32-bit Integer range.
 bool TryStrToInt(std::string_view s, long long& out);

@@ -145,8 +145,9 @@ TEnemyCar::TEnemyCar(TOmegaSprite& engine, double X, double Y, const std::string
         if (Kind == 6) {
             for (int i = 0; i < 2; ++i)
                 Lights[i] = new TPoliceLight(engine, PivotX(), PivotY(), i);
-            LightRadius = PoliceVariantOf(PatternIndex).LightRadius;
-            LightAngle = PoliceVariantOf(PatternIndex).LightAngle;
+            const TPoliceVariant& police = PoliceVariantOf(PatternIndex);
+            LightRadius = police.LightRadius;
+            LightAngle = police.LightAngle;
         }
         FireInterval = guns->IntervalBase + Random(guns->IntervalRange);
         GunMounts = guns->Mounts;

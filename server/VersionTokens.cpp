@@ -42,12 +42,16 @@ TVersionTokens::TVersionTokens(size_t capacity, std::chrono::seconds lifetime, T
 {
 }
 
+void TVersionTokens::DropOldest()
+{
+    FByToken.erase(FByAge.begin()->second.Token);
+    FByAge.erase(FByAge.begin());
+}
+
 void TVersionTokens::DropExpired(std::chrono::steady_clock::time_point now)
 {
-    while (!FByAge.empty() && now - FByAge.begin()->second.At >= FLifetime) {
-        FByToken.erase(FByAge.begin()->second.Token);
-        FByAge.erase(FByAge.begin());
-    }
+    while (!FByAge.empty() && now - FByAge.begin()->second.At >= FLifetime)
+        DropOldest();
 }
 
 std::string TVersionTokens::Issue()
@@ -56,10 +60,8 @@ std::string TVersionTokens::Issue()
     const auto now = FClock();
     std::lock_guard<std::mutex> lock(FMutex);
     DropExpired(now);
-    while (FByAge.size() >= FCapacity) {
-        FByToken.erase(FByAge.begin()->second.Token);
-        FByAge.erase(FByAge.begin());
-    }
+    while (FByAge.size() >= FCapacity)
+        DropOldest();
     const uint64_t id = FNext++;
     FByAge.emplace(id, TIssued{token, now});
     FByToken.emplace(token, id);

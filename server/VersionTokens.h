@@ -32,6 +32,7 @@ public:
     std::chrono::seconds Lifetime() const { return FLifetime; }
 
 private:
+    void DropOldest();
     void DropExpired(std::chrono::steady_clock::time_point now);
 
     struct TIssued {

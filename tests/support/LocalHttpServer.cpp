@@ -169,8 +169,7 @@ void LocalHttpServer::Run()
             break;
         if (fds[1].revents & POLLIN) {
             const int fd = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
-                {
+            if (fd >= 0) {
                 Client client;
                 client.Fd = fd;
                 clients.push_back(std::move(client));
