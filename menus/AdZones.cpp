@@ -75,7 +75,7 @@ bool IsGameName(const fs::path& rel)
     if (++part != rel.end())
         return false;
     // The settings file is written through a temporary file beside it.
-    return first == "config.cfg" || first == "config.cfg.tmp" || first == "game1.ini"
+    return first == "config.cfg" || first == "config.cfg" + std::string(paths::kTempSuffix) || first == "game1.ini"
            || first == "scores.cfg" || first.ends_with(".url");
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,60 @@ std::string FollowLinks(const std::string& path)
     return path;
 }
 
+// An exclusive lock on a folder, held across processes, with a bounded wait:
+// a game stopped in the middle of a save must not freeze the others for ever.
+// A folder that cannot be locked (a file system without flock) is saved to
+// without one, as a lone game does.
+class TFolderLock {
+public:
+    explicit TFolderLock(const std::string& folder)
+    {
+        FFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (FFd < 0) {
+            FHeld = errno != ENOENT && errno != ENOTDIR;
+            if (!FHeld)
+                FError = Reason("cannot open the folder", folder, errno);
+            return;
+        }
+        for (int waited = 0;; ++waited) {
+            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0) {
+                FHeld = true;
+                return;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK) {
+                FHeld = true;
+                return;
+            }
+            if (waited >= kWaitMs) {
+                FError = "another program kept \"" + folder + "\" locked for "
+                         + std::to_string(kWaitMs / 1000) + " s";
+                return;
+            }
+            const timespec ms{0, 1000000};
+            ::nanosleep(&ms, nullptr);
+        }
+    }
+    ~TFolderLock()
+    {
+        if (FFd >= 0)
+            ::close(FFd);   // lets go of the lock
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+    bool Held() const { return FHeld; }
+    int Fd() const { return FFd; }
+    const std::string& Error() const { return FError; }
+
+private:
+    static constexpr int kWaitMs = 10000;
+    int FFd = -1;
+    bool FHeld = false;
+    std::string FError;
+};
+
 } // namespace
 
 std::string Map(const std::string& gamePath)
@@ -126,23 +182,41 @@ bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::
     }
     const std::string path = links == TLinks::WriteThrough ? FollowLinks(named) : named;
 
-    // One temporary name per file, beside it, so the rename below stays within
-    // one file system; a save that was killed part way leaves at most this
-    // one behind, and the next save starts it afresh. Saves in this process
-    // take turns over it.
+    // Saves into one folder take turns, across processes too: the temporary
+    // file below is only made, written and renamed by the save holding the
+    // folder's lock, so no save renames another's half-written file into
+    // place. A killed save lets go of the lock with its process.
     static std::mutex turns;
     const std::lock_guard<std::mutex> turn(turns);
-    const std::string temp = path + ".tmp";
+    const std::string folder = FolderOf(path);
+    TFolderLock lock(folder);
+    if (!lock.Held()) {
+        err = lock.Error();
+        return false;
+    }
+
+    // A device, a FIFO or a folder in the file's place is not ours to
+    // replace; a link is, only where the caller asked for links to be replaced.
+    struct stat old {};
+    const bool exists = ::lstat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode) && !(links == TLinks::Replace && S_ISLNK(old.st_mode))) {
+        err = "\"" + path + "\" is not a regular file; it is left as it is";
+        return false;
+    }
+
+    // One temporary name per file, beside it, so the rename below stays within
+    // one file system; a save that was killed part way leaves at most this
+    // one behind, and the next save starts it afresh.
+    const std::string temp = path + kTempSuffix;
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        err = Reason("cannot create a temporary file in", FolderOf(path), errno);
+        err = Reason("cannot create a temporary file in", folder, errno);
         return false;
     }
 
     // The new file keeps the old one's permissions.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (exists && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 
     auto fail = [&](const char* what, const std::string& subject, int error) {
@@ -166,11 +240,8 @@ bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::
 
     // Make the rename itself durable; a folder that cannot be synced is no
     // reason to report the written file as lost.
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (lock.Fd() >= 0)
+        ::fsync(lock.Fd());
     err.clear();
     return true;
 }

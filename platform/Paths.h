@@ -16,9 +16,13 @@ bool ReadFile(const std::string& gamePath, std::string& out);
 // by the new file, or write through it, so the file it names gets the new
 // contents and the link stays.
 enum class TLinks { Replace, WriteThrough };
-// Writes a temporary file ("<name>.tmp") beside the file written, flushes it
-// and renames it over that file, so a crash never leaves a truncated file.
-// false on failure (the old file is kept) and err says why.
+// The temporary file a write makes beside the file written: "<name>" + this.
+inline constexpr const char* kTempSuffix = ".kestrun-save.tmp";
+// Writes a temporary file beside the file written, flushes it and renames it
+// over that file, so a crash never leaves a truncated file; writes into one
+// folder take turns across processes. A target that is not a regular file
+// (a folder, a device, a FIFO; with TLinks::Replace a link is replaced) is
+// refused. false on failure (the old file is kept) and err says why.
 bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err,
                      TLinks links = TLinks::Replace);
 // Splits a text into lines (replacing `lines`), accepting CR LF or LF; a last

@@ -683,7 +683,8 @@ TEST(AdFileName, NeverNamesAFileOrFolderOfTheGamesOwn)
         {".//Config.cfg", false},
         {"config.cfg", false},
         {"CONFIG.CFG", false},
-        {"Config.cfg.tmp", false},         // the settings file's own temporary name
+        {"Config.cfg.kestrun-save.tmp", false},   // the settings file's own temporary name
+        {"CONFIG.CFG.KESTRUN-SAVE.TMP", false},
         {"game1.ini", false},
         {"Game1.INI", false},
         {"scores.cfg", false},             // the score service's address

@@ -17,7 +17,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -373,6 +376,144 @@ TEST_F(PathsTest, WriteFileAtomicKeepsTheOldFileWhenTheWriteFails)
     EXPECT_NE(err.find("write"), std::string::npos) << err;
     EXPECT_EQ(Slurp(target), "old contents");
     EXPECT_EQ(Names(), std::set<std::string>{"Config.cfg"});
+}
+
+namespace {
+
+// What one writer saves: its number all through, big enough that a save
+// renamed into place half written shows.
+std::string WriterContents(int writer)
+{
+    return std::string(1, 'A' + writer) + std::string(256 * 1024, static_cast<char>('a' + writer)) + "\r\n";
+}
+
+// Starts a process that saves its own contents over `target` again and
+// again until it is killed or `rounds` saves are done; it exits 1 when any
+// save failed, and goes on after one as the game does.
+pid_t StartWriter(const std::string& target, int writer, int rounds)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string data = WriterContents(writer);
+        std::string err;
+        bool failed = false;
+        for (int i = 0; i < rounds; ++i)
+            failed = !paths::WriteFileAtomic(target, data, err, paths::TLinks::WriteThrough) || failed;
+        ::_exit(failed ? 1 : 0);
+    }
+    return child;
+}
+
+} // namespace
+
+TEST_F(PathsTest, GamesSavingIntoOneFolderAtOnceNeverTearTheFile)
+{
+    const std::string target = (Dir / "Config.cfg").string();
+    constexpr int kWriters = 4;
+    std::set<std::string> whole{"old\r\n"};
+    for (int w = 0; w < kWriters; ++w)
+        whole.insert(WriterContents(w));
+    Put(target, "old\r\n");
+
+    // Four processes save in a loop while this one reads.
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.push_back(StartWriter(target, w, 60));
+    int reads = 0, torn = 0;
+    for (bool running = true; running;) {
+        std::string seen;
+        if (paths::ReadFile(target, seen)) {
+            ++reads;
+            torn += !whole.count(seen);
+        }
+        running = false;
+        for (pid_t& pid : writers) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                pid = 0;
+            }
+            running = running || pid > 0;
+        }
+    }
+    EXPECT_EQ(torn, 0) << "torn reads out of " << reads;
+
+    // Killed at any moment, all of them: the file is one of the whole ones,
+    // and at most one temporary file is left.
+    unsigned seed = 12345;
+    int tornFiles = 0, leftovers = 0;
+    for (int round = 0; round < 40; ++round) {
+        writers.clear();
+        for (int w = 0; w < kWriters; ++w)
+            writers.push_back(StartWriter(target, w, 1000));
+        const timespec pause{0, static_cast<long>(rand_r(&seed) % 4000) * 1000};
+        ::nanosleep(&pause, nullptr);
+        for (pid_t pid : writers)
+            ::kill(pid, SIGKILL);
+        for (pid_t pid : writers)
+            ::waitpid(pid, nullptr, 0);
+        std::string seen;
+        ASSERT_TRUE(paths::ReadFile(target, seen));
+        tornFiles += !whole.count(seen);
+        leftovers += Names().size() > 2;
+    }
+    EXPECT_EQ(tornFiles, 0);
+    EXPECT_EQ(leftovers, 0) << "rounds that left more than one temporary file";
+
+    // The next save clears what a kill left.
+    std::string err;
+    ASSERT_TRUE(paths::WriteFileAtomic(target, "new\r\n", err, paths::TLinks::WriteThrough)) << err;
+    EXPECT_EQ(Slurp(target), "new\r\n");
+    EXPECT_EQ(Names(), std::set<std::string>{"Config.cfg"});
+}
+
+TEST_F(PathsTest, ASaveNeverReplacesOrDeletesWhatItDidNotMake)
+{
+    // A file of the user's beside a linked target, named as a temporary file
+    // commonly is, survives the save.
+    fs::create_directory(Dir / "kept");
+    Put(Dir / "kept" / "Config.cfg", "old\r\n");
+    Put(Dir / "kept" / "Config.cfg.tmp", "the user's");
+    fs::create_symlink("kept/Config.cfg", Dir / "Config.cfg");
+    std::string err;
+    ASSERT_TRUE(paths::WriteFileAtomic((Dir / "Config.cfg").string(), "new\r\n", err, paths::TLinks::WriteThrough))
+        << err;
+    EXPECT_EQ(Slurp(Dir / "kept" / "Config.cfg"), "new\r\n");
+    EXPECT_EQ(Slurp(Dir / "kept" / "Config.cfg.tmp"), "the user's");
+    fs::remove(Dir / "Config.cfg");
+
+    // Something other than a regular file in the target's place, directly or
+    // behind a link, is left as it is and the save reports why.
+    struct TCase {
+        const char* What;
+        bool Link;
+        bool Device;
+    };
+    for (const TCase& c : {TCase{"a FIFO", false, false}, TCase{"a link to a FIFO", true, false},
+                           TCase{"a device", false, true}, TCase{"a link to a device", true, true}}) {
+        SCOPED_TRACE(c.What);
+        const fs::path node = Dir / "node";
+        fs::remove(node);
+        // Only root may make a device node; the null device's numbers.
+        if (c.Device ? ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 : ::mkfifo(node.c_str(), 0666) != 0)
+            continue;
+        const fs::path target = c.Link ? Dir / "linked.cfg" : node;
+        if (c.Link) {
+            fs::remove(target);
+            fs::create_symlink("node", target);
+        }
+        for (paths::TLinks links : {paths::TLinks::WriteThrough, paths::TLinks::Replace}) {
+            if (c.Link && links == paths::TLinks::Replace)
+                continue;   // the link itself is what gets replaced
+            err.clear();
+            EXPECT_FALSE(paths::WriteFileAtomic(target.string(), "data", err, links));
+            EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+            struct stat st {};
+            ASSERT_EQ(::stat(node.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.Device ? S_IFCHR : S_IFIFO);
+            EXPECT_FALSE(fs::exists(target.string() + paths::kTempSuffix));
+        }
+    }
 }
 
 TEST(SplitLinesTest, AcceptsCrLfAndLf)
