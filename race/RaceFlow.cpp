@@ -221,9 +221,8 @@ void TForm1::EnterCrash()
     FPlayer->Health = 1;
     StateTicks = 0;
     FPlayer->FallTicks = 0;
-    // A wall crashes an invulnerable bike too: the crash ends the invulnerability
-    // and its blink, so the fallen bike stays in sight; the respawn starts it anew.
-    FPlayer->Invulnerable = false;
+    // A wall crashes an invulnerable bike too. The fall is shown steadily,
+    // caught in the blink or not; the protection runs its course (TPlayer).
     FPlayer->Visible = true;
     if (FPlayer->Shadow) FPlayer->Shadow->Visible = false;
     PlaySound("death");

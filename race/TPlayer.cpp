@@ -63,7 +63,10 @@ void TPlayer::DoMove(double) {
     Turning = false;
 
     if (Invulnerable) {
-        if (InvulnTicks % 10 == 0) {
+        // A fallen bike does not blink and its shadow stays hidden, as in any
+        // crash; the protection counts down all the same.
+        const bool fallen = GameState == gsCrash;
+        if (InvulnTicks % 10 == 0 && !fallen) {
             const bool show = !Visible;
             Visible = show;
             if (Shadow) Shadow->Visible = show;
@@ -73,7 +76,7 @@ void TPlayer::DoMove(double) {
         } else {
             Invulnerable = false;
             Visible = true;
-            if (Shadow) Shadow->Visible = true;
+            if (Shadow && !fallen) Shadow->Visible = true;
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include "menus/MenuScreens.h"
 #include "race/Dashboard.h"
+#include "race/TBonus.h"
 #include "race/TCarTen.h"
 #include "race/TRoadPart.h"
 #include "race/TRoadRock.h"
@@ -308,14 +309,20 @@ TEST_F(RacingTest, CrashFallsRespawnsAndCostsALife)
 // Walls crash an invulnerable bike too. The crash ends the blink: the fallen
 // bike stays in sight and its shadow hidden on every crash frame, whether the
 // blink had the bike hidden or shown; the respawn starts the blink anew.
-TEST_F(RacingTest, ACrashEndsTheInvulnerabilityBlink)
+TEST_F(RacingTest, AnInvulnerableBikeFallsInSightAndStaysProtectedUntilItsTimeIsUp)
 {
     TPlayer& bike = Bike(game);
+    auto spikesUnderTheBike = [&] {
+        return new TBonus(f().OmegaSprite1, static_cast<float>((bike.Corners[0].X + bike.Corners[3].X) / 2),
+                          static_cast<float>((bike.Corners[0].Y + bike.Corners[3].Y) / 2), 2);
+    };
     for (bool shownAtTheCrash : {false, true}) {
         SCOPED_TRACE(shownAtTheCrash ? "shown at the crash" : "hidden at the crash");
         bike.BackDistance = -1001;   // the fell-behind respawn starts the blink
         game.Frame();
-        // On to the wanted phase of the blink, short of a frame that toggles it.
+        // Halfway through the protection, on to the wanted phase of the blink,
+        // short of a frame that toggles it.
+        game.Frames(100);
         for (int frame = 0; frame < 30; ++frame) {
             if (bike.Visible == shownAtTheCrash && bike.InvulnTicks % 10 != 0) break;
             game.Frame();
@@ -331,18 +338,35 @@ TEST_F(RacingTest, ACrashEndsTheInvulnerabilityBlink)
         wall->Dead();
         EXPECT_TRUE(bike.Visible);
         EXPECT_FALSE(bike.Shadow->Visible);
+        // Spikes under the fallen bike every frame: no puncture while the
+        // protection lasts, and no blink; it runs out within the crash, and
+        // then the spikes act as on any fallen bike.
+        int protectedFrames = 0;
+        bool puncturedOnceExposed = false;
         for (int frame = 1; frame < 200; ++frame) {
+            const bool wasProtected = bike.Invulnerable;
+            TBonus* spikes = spikesUnderTheBike();
             game.Frame();
+            spikes->Dead();
             ASSERT_EQ(game.State(), gsCrash);
             ASSERT_TRUE(bike.Visible) << "crash frame " << frame;
             ASSERT_FALSE(bike.Shadow->Visible) << "crash frame " << frame;
+            if (wasProtected && bike.Invulnerable) {
+                ++protectedFrames;
+                ASSERT_FALSE(bike.Punctured) << "crash frame " << frame;
+            }
+            puncturedOnceExposed = puncturedOnceExposed || (!wasProtected && bike.Punctured);
         }
+        EXPECT_GT(protectedFrames, 60);
+        EXPECT_FALSE(bike.Invulnerable);
+        EXPECT_TRUE(puncturedOnceExposed) << "spikes act once the protection has run out";
+        bike.Punctured = false;
+        bike.PunctureTicks = 0;
 
         game.Frame();   // crash frame 200: back on the road
         ASSERT_EQ(game.State(), gsRace);
         EXPECT_TRUE(bike.Invulnerable);
         EXPECT_EQ(bike.InvulnTicks, 0);
-        EXPECT_TRUE(bike.Shadow->Visible);
         game.Frame();
         EXPECT_FALSE(bike.Visible);
         EXPECT_FALSE(bike.Shadow->Visible);
