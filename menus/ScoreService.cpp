@@ -206,14 +206,14 @@ TScoreSubmission SubmitScore(const TScoreServiceSettings& settings, const THttpO
 
 void TForm1::CheckVersionAndSendScore()
 {
-    // The requests run here on the UI thread, so nothing of the game moves
-    // meanwhile; the window keeps answering the desktop and showing the last
-    // frame.
+    // The requests, and the message box after a failed one, run here on the
+    // UI thread, so nothing of the game moves meanwhile; the window keeps
+    // answering the desktop and showing the last frame.
     TBusyWait busy([this] { OmegaScreen1.PresentLastFrame(); });
     THttpOptions http = IdHTTP1;
     http.WhileWaiting = [&busy] { busy.Pass(); };
     const TScoreSubmission result = SubmitScore(ScoreServiceSettings, http, PlayerName, Score, AddInfo);
-    busy.End();
     if (result == TScoreSubmission::NoService)
-        ShowMessage("Can't connect to server!");
+        busy.Message("Can't connect to server!");
+    busy.End();
 }

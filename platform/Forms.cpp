@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -655,6 +659,33 @@ void TBusyWait::Take()
     }
     if (repaint && FRepaint)
         FRepaint();
+}
+
+void TBusyWait::Message(const std::string& text, const std::string& caption)
+{
+    // The box holds the thread that shows it until it is closed, so it gets
+    // a thread of its own and this one goes on looking after the window.
+    std::mutex m;
+    std::condition_variable changed;
+    bool closed = false;
+    std::thread box([&] {
+        try {
+            ShowMessage(text, caption);
+        } catch (...) {
+        }
+        const std::lock_guard<std::mutex> lock(m);
+        closed = true;
+        changed.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(m);
+    while (!closed) {
+        lock.unlock();
+        Pass();
+        lock.lock();
+        changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return closed; });
+    }
+    lock.unlock();
+    box.join();
 }
 
 void TBusyWait::End()

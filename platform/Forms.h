@@ -146,6 +146,10 @@ public:
     TBusyWait(const TBusyWait&) = delete;
     TBusyWait& operator=(const TBusyWait&) = delete;
     void Pass();
+    // Shows the message box and passes until it is closed: the game takes no
+    // input meanwhile, and the window behind the box keeps answering the
+    // desktop and showing its last frame.
+    void Message(const std::string& text, const std::string& caption = "Kestrun");
     // Hands the events kept back to the loop (also done by the destructor).
     void End();
 

@@ -2,10 +2,12 @@
 // against a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "menus/ScoreService.h"
 #include "shell/TextCodec.h"
@@ -275,6 +277,51 @@ TEST_F(SubmissionWait, InputMeanwhileIsNotActedOnByTheNextScreen)
     EXPECT_FALSE(f().Closed()) << "the main menu refuses a close request";
     game.Frame();
     EXPECT_EQ(game.State(), gsMainMenu);
+}
+
+// "Can't connect to server!" stays up until the player closes it: behind it
+// the window keeps answering and showing the question's last frame, and
+// nothing the player does reaches the game.
+TEST_F(SubmissionWait, TheMessageBoxKeepsTheWindowAnsweringAndTakesNoInput)
+{
+    std::atomic<bool> boxUp{false}, closeBox{false};
+    std::string shown;
+    SetMessageHook([&](const std::string& text, const std::string&) {
+        shown = text;
+        boxUp = true;
+        // Until the player closes it; a box that is never passed gives up.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!closeBox && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    });
+    const long long frames = game.FrameCount();
+    int passesWithTheBox = 0;
+    long long shownAgainBefore = -1, framesMeanwhile = -1;
+    Application.OnBusyPass = [&] {
+        if (!boxUp) return;
+        if (passesWithTheBox++ == 0) {
+            shownAgainBefore = f().OmegaScreen1.FramesPresentedAgain;
+            Application.InjectExposed();
+            Application.InjectKey(vk::Escape, true);
+            Application.InjectKey(vk::Escape, false);
+            Application.InjectMouseMove(16 + 10, 311 + 10);   // the main menu's high-score button
+            Application.InjectMouseButton(TMouseButton::mbLeft, 16 + 10, 311 + 10, true);
+            Application.InjectMouseButton(TMouseButton::mbLeft, 16 + 10, 311 + 10, false);
+        } else if (passesWithTheBox == 3) {
+            closeBox = true;
+        }
+        framesMeanwhile = game.FrameCount();
+    };
+    SendYes();
+    SetMessageHook([this](const std::string& text, const std::string&) { game.Messages.push_back(text); });
+
+    EXPECT_EQ(shown, "Can't connect to server!");
+    EXPECT_GE(passesWithTheBox, 3) << "the window was not looked after while the box was up";
+    EXPECT_EQ(framesMeanwhile, frames);
+    EXPECT_EQ(f().OmegaScreen1.FramesPresentedAgain, shownAgainBefore + 1);
+    EXPECT_FALSE(KeysReleased[vk::Escape]);
+    game.Frame();
+    EXPECT_EQ(game.State(), gsMainMenu) << "neither the click nor Escape reached the main menu";
 }
 
 // ---- The service's address as a setting ----
