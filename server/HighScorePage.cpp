@@ -34,11 +34,11 @@ std::string HighScorePage(const std::vector<TStoredScore>& rows)
 {
     std::string page =
         "<!DOCTYPE html>\n"
-        "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>Kestrun high scores</title>\n"
+        "<title>Kestrun: таблица рекордов</title>\n"
         "<style>\n"
-        "body { font-family: Verdana, sans-serif; background: #f4f3ee; color: #15108a; margin: 2em auto; max-width: 40em; }\n"
+        "body { font-family: Verdana, sans-serif; background: #f4f3ee; color: #15108a; margin: 2em auto; max-width: 48em; }\n"
         "h1 { font-size: 1.5em; text-align: center; }\n"
         "table { border-collapse: collapse; width: 100%; background: #fff; }\n"
         "th, td { padding: 0.3em 0.8em; border-bottom: 1px solid #ddd; }\n"
@@ -46,16 +46,17 @@ std::string HighScorePage(const std::vector<TStoredScore>& rows)
         "td.place, td.score, th.place, th.score { text-align: right; }\n"
         "tr:nth-child(even) td { background: #f7f7fb; }\n"
         "p.empty { text-align: center; }\n"
-        "</style>\n</head>\n<body>\n<h1>Kestrun high scores</h1>\n";
+        "</style>\n</head>\n<body>\n<h1>Kestrun: таблица рекордов</h1>\n";
     if (rows.empty()) {
-        page += "<p class=\"empty\">No scores yet.</p>\n";
+        page += "<p class=\"empty\">Рекордов пока нет.</p>\n";
     } else {
-        page += "<table>\n<tr><th class=\"place\">Place</th><th>Name</th><th class=\"score\">Score</th>"
-                "<th>Date</th></tr>\n";
+        page += "<table>\n<tr><th class=\"place\">Место</th><th>Имя</th><th>Подпись</th><th class=\"score\">Очки</th>"
+                "<th>Дата</th></tr>\n";
         int place = 0;
         for (const TStoredScore& row : rows) {
             page += "<tr><td class=\"place\">" + std::to_string(++place) + "</td><td class=\"name\">"
-                    + HtmlEscape(row.Name) + "</td><td class=\"score\">" + std::to_string(row.Score)
+                    + HtmlEscape(row.Name) + "</td><td class=\"add\">" + HtmlEscape(row.AddInfo)
+                    + "</td><td class=\"score\">" + std::to_string(row.Score)
                     + "</td><td class=\"date\">" + UtcDate(row.Time) + "</td></tr>\n";
         }
         page += "</table>\n";

@@ -1,5 +1,6 @@
 #pragma once
-// The web high-score page: the best scores as a small HTML page in UTF-8.
+// The web high-score page: the best scores with their additional texts, as a
+// small HTML page in UTF-8, in Russian like the game.
 #include <string>
 #include <string_view>
 #include <vector>

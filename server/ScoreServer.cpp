@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <httplib.h>
+#include <map>
 #include <netinet/in.h>
 #include <mutex>
 #include <poll.h>
@@ -144,14 +145,19 @@ void LogRequest(const std::string& client, const std::string& method, const std:
 
 namespace {
 
+using TClock = std::chrono::steady_clock;
+
 // The library's own socket stream reads a request line or header lines of
 // any length into memory before it looks at their size (a line of 300 MB
 // takes 300 MB). This one stops reading a connection past a fixed amount,
-// which ends the request unanswered.
+// which ends the request unanswered. And it waits on the socket only until
+// the deadline: the library's time-outs hold for one wait each, so a client
+// sending a byte every few seconds would keep a worker for hours.
 class TBoundedSocketStream : public httplib::Stream {
 public:
-    TBoundedSocketStream(int sock, int readTimeoutMs, int writeTimeoutMs, size_t budget)
-        : FSock(sock), FReadTimeoutMs(readTimeoutMs), FWriteTimeoutMs(writeTimeoutMs), FBudget(budget)
+    TBoundedSocketStream(int sock, int readTimeoutMs, int writeTimeoutMs, size_t budget, TClock::time_point deadline)
+        : FSock(sock), FReadTimeoutMs(readTimeoutMs), FWriteTimeoutMs(writeTimeoutMs), FBudget(budget),
+          FDeadline(deadline)
     {
     }
 
@@ -196,6 +202,8 @@ public:
     socket_t socket() const override { return FSock; }
     // The connection sent all it may and the request was not whole.
     bool Exhausted() const { return FBudget == 0 && FOffset == FFilled && FWanted; }
+    // A wait on the socket ran into the deadline.
+    bool Late() const { return FLate; }
 
 private:
     bool Wait(short events, int timeoutMs) const
@@ -203,8 +211,14 @@ private:
         pollfd p{FSock, events, 0};
         int n;
         do {
-            n = ::poll(&p, 1, timeoutMs);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(FDeadline - TClock::now()).count();
+            if (left <= 0) {
+                FLate = true;
+                return false;
+            }
+            n = ::poll(&p, 1, static_cast<int>(std::min<long long>(timeoutMs, left)));
         } while (n < 0 && errno == EINTR);
+        if (n == 0 && TClock::now() >= FDeadline) FLate = true;
         return n > 0 && !(p.revents & (POLLERR | POLLNVAL));
     }
 
@@ -232,6 +246,8 @@ private:
     char FBuffer[4096];
     size_t FOffset = 0, FFilled = 0;
     bool FWanted = false;   // a read past the budget was asked for
+    TClock::time_point FDeadline;
+    mutable bool FLate = false;
 };
 
 int Milliseconds(time_t sec, time_t usec)
@@ -239,10 +255,19 @@ int Milliseconds(time_t sec, time_t usec)
     return static_cast<int>(sec * 1000 + usec / 1000);
 }
 
+// Slow clients of one address hold at most this many workers, each until the
+// deadline; more connections from it are closed at once. 50 players at once
+// behind one address (a NAT, a reverse proxy) still fit.
+constexpr int kConnectionsPerAddress = 64;
+// The rest of the pool serves everyone else.
+constexpr size_t kWorkers = 4 * kConnectionsPerAddress;
+
 } // namespace
 
 class TScoreHttpServer::TServer : public httplib::Server {
 public:
+    explicit TServer(std::chrono::seconds deadline) : FDeadline(deadline) {}
+
     // The library listens with a backlog of 5; many players at once want more.
     bool WidenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
     // Ends an accept loop that has not started yet, or is starting.
@@ -263,37 +288,53 @@ public:
     std::atomic<bool> Stopping{false};
 
 private:
-    void Opened(int sock)
+    // False when the client's address has all the connections it may have.
+    bool Opened(int sock, const std::string& client)
     {
         std::lock_guard<std::mutex> lock(FOpenMutex);
+        int& open = FPerAddress[client];
+        if (open >= kConnectionsPerAddress) return false;
+        ++open;
         FOpen.insert(sock);
         if (Stopping) ::shutdown(sock, SHUT_RD);
+        return true;
     }
-    void Closing(int sock)
+    void Closing(int sock, const std::string& client)
     {
         std::lock_guard<std::mutex> lock(FOpenMutex);
         FOpen.erase(sock);
+        const auto it = FPerAddress.find(client);
+        if (it != FPerAddress.end() && --it->second <= 0) FPerAddress.erase(it);
     }
 
+    const std::chrono::seconds FDeadline;
     std::mutex FOpenMutex;
     std::set<int> FOpen;
+    std::map<std::string, int> FPerAddress;   // open connections by client address
 
     // One request per connection, as the game sends them: a kept-alive
     // connection would hold a worker thread between requests.
     bool process_and_close_socket(socket_t sock) override
     {
         TBoundedSocketStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
-                                    Milliseconds(write_timeout_sec_, write_timeout_usec_), kMaxRequestBytes);
-        Opened(sock);
-        tRefusal.clear();
-        bool closed = false;
-        const bool ok = process_request(stream, true, closed, nullptr);
-        Closing(sock);
-        if (stream.Exhausted()) {
-            std::string client;
-            int port = 0;
-            stream.get_remote_ip_and_port(client, port);
-            LogRequest(client, "", "", "closed", "more than " + std::to_string(kMaxRequestBytes) + " bytes");
+                                    Milliseconds(write_timeout_sec_, write_timeout_usec_), kMaxRequestBytes,
+                                    TClock::now() + FDeadline);
+        std::string client;
+        int port = 0;
+        stream.get_remote_ip_and_port(client, port);
+        bool ok = false;
+        if (!Opened(sock, client)) {
+            LogRequest(client, "", "", "closed",
+                       "over " + std::to_string(kConnectionsPerAddress) + " open connections from this address");
+        } else {
+            tRefusal.clear();
+            bool closed = false;
+            ok = process_request(stream, true, closed, nullptr);
+            Closing(sock, client);
+            if (stream.Exhausted())
+                LogRequest(client, "", "", "closed", "more than " + std::to_string(kMaxRequestBytes) + " bytes");
+            else if (stream.Late())
+                LogRequest(client, "", "", "closed", "not done within " + std::to_string(FDeadline.count()) + " s");
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
@@ -301,8 +342,10 @@ private:
     }
 };
 
-TScoreHttpServer::TScoreHttpServer(TScoreService& service) : FServer(std::make_unique<TServer>())
+TScoreHttpServer::TScoreHttpServer(TScoreService& service, std::chrono::seconds deadline)
+    : FServer(std::make_unique<TServer>(deadline))
 {
+    FServer->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // The library's default shares the port (SO_REUSEPORT): a second service
     // started by mistake would take half the requests, with tokens and
     // scores of its own. Only a restart over connections still closing may reuse it.

@@ -1,6 +1,7 @@
 #pragma once
 // The service's one script, "/cgi/version.pl", answering the three queries
 // the game makes, and the HTTP server around it.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,9 +43,14 @@ private:
 // closed unanswered.
 constexpr size_t kMaxRequestBytes = 32 * 1024;
 
+// A connection has this long from the start of its processing to send its
+// request and take the reply; then it is closed, answered or not. It holds
+// SQLite's busy wait of 5 s with room for a slow link.
+constexpr std::chrono::seconds kRequestDeadline{10};
+
 class TScoreHttpServer {
 public:
-    explicit TScoreHttpServer(TScoreService& service);
+    explicit TScoreHttpServer(TScoreService& service, std::chrono::seconds deadline = kRequestDeadline);
     ~TScoreHttpServer();
 
     // Binds and listens; port 0 takes any free one. False when it cannot.

@@ -1,5 +1,6 @@
 // kestrun-scores: the online score service the game sends its scores to.
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: kestrun-scores [--port N] [--listen ADDRESS] [--database FILE]\n"
+    "Usage: kestrun-scores [--port N] [--listen ADDRESS] [--database FILE] [--deadline N]\n"
     "\n"
     "The score service of Kestrun: answers the game's version check and score\n"
     "submissions and shows the best scores at /cgi/version.pl?prg=Kestrun&show&type=0.\n"
@@ -23,6 +24,8 @@ const char kUsage[] =
     "                    0.0.0.0 for every network the machine is on)\n"
     "  --database FILE   SQLite file of the scores, created on first start\n"
     "                    (default scores.sqlite in the working folder)\n"
+    "  --deadline N      seconds a connection has to send its request and take the\n"
+    "                    reply, 1 to 3600 (default 10); a slower one is closed\n"
     "  --help            this text\n"
     "\n"
     "SIGTERM or SIGINT stops it. Each request is logged on one line to stderr.\n";
@@ -31,6 +34,7 @@ struct TOptions {
     int Port = 8080;
     std::string Address = "127.0.0.1";
     std::string Database = "scores.sqlite";
+    std::chrono::seconds Deadline = kRequestDeadline;
     bool Help = false;
 };
 
@@ -39,6 +43,13 @@ bool ParsePort(const std::string& text, int& port)
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     port = std::stoi(text);
     return port <= 65535;
+}
+
+bool ParseSeconds(const std::string& text, std::chrono::seconds& seconds)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    seconds = std::chrono::seconds(std::stoi(text));
+    return seconds.count() >= 1 && seconds.count() <= 3600;
 }
 
 // "--name value" or "--name=value". Returns an error, empty when fine.
@@ -55,7 +66,7 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
         if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
-        } else if (arg == "--port" || arg == "--listen" || arg == "--database") {
+        } else if (arg == "--port" || arg == "--listen" || arg == "--database" || arg == "--deadline") {
             if (i + 1 >= argc) return arg + " needs a value";
             value = argv[++i];
         } else {
@@ -69,6 +80,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
         } else if (arg == "--database") {
             if (value.empty()) return "--database needs a file";
             options.Database = value;
+        } else if (arg == "--deadline") {
+            if (!ParseSeconds(value, options.Deadline)) return "not a number of seconds from 1 to 3600: " + value;
         } else {
             return "unknown argument: " + arg;
         }
@@ -104,7 +117,7 @@ int main(int argc, char** argv)
         TScoreStore store(options.Database);
         TVersionTokens tokens;
         TScoreService service(store, tokens);
-        TScoreHttpServer server(service);
+        TScoreHttpServer server(service, options.Deadline);
         errno = 0;
         if (!server.Bind(options.Address, options.Port)) {
             // errno tells a port taken or forbidden; a name that does not

@@ -80,7 +80,8 @@ TEST_F(ScoresTest, AScoreSentFromTheGameShowsOnItsWebPageAndCannotBeSentAgain)
     http.MaxBytes = 1 << 20;
     const THttpResult page = HttpGet(game.Opened[0], http);
     ASSERT_TRUE(page.Ok) << page.Error;
-    EXPECT_NE(page.Body.find("<td class=\"place\">1</td><td class=\"name\">Гонщик</td><td class=\"score\">4321</td>"),
+    EXPECT_NE(page.Body.find("<td class=\"place\">1</td><td class=\"name\">Гонщик</td><td class=\"add\">Москва</td>"
+                             "<td class=\"score\">4321</td>"),
               std::string::npos)
         << page.Body;
     EXPECT_EQ(Stored(), 1);
@@ -125,15 +126,20 @@ TEST_F(ScoresTest, RefusesBrokenRecordsAndStoresNothing)
     // Codec text that is not even that.
     EXPECT_EQ(Get(scores.Port(), "/cgi/version.pl?hs&prg=Kestrun&inf=not-codec-text").Status, 400);
     EXPECT_EQ(Stored(), 0);
-    EXPECT_NE(Page(scores.Port()).Body.find("No scores yet."), std::string::npos);
+    EXPECT_NE(Page(scores.Port()).Body.find("Рекордов пока нет."), std::string::npos);
 }
 
-TEST_F(ScoresTest, ThePageEscapesNames)
+TEST_F(ScoresTest, ThePageEscapesNamesAndAdditionalTexts)
 {
     const std::string p = FreshP(scores.Port());
-    ASSERT_EQ(SendRecord(scores.Port(), ScoreRecord("<script>alert(1)</script>", 500, 'K', p, "")).Status, 200);
+    ASSERT_EQ(SendRecord(scores.Port(), ScoreRecord("<script>alert(1)</script>", 500, 'K', p, "<script>alert(2)</script>"))
+                  .Status,
+              200);
     const TReply page = Page(scores.Port());
     EXPECT_EQ(page.Status, 200);
     EXPECT_EQ(page.Body.find("<script>"), std::string::npos);
-    EXPECT_NE(page.Body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << page.Body;
+    EXPECT_NE(page.Body.find("<td class=\"name\">&lt;script&gt;alert(1)&lt;/script&gt;</td>"
+                             "<td class=\"add\">&lt;script&gt;alert(2)&lt;/script&gt;</td>"),
+              std::string::npos)
+        << page.Body;
 }

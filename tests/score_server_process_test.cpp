@@ -226,6 +226,8 @@ TEST_F(ScoresProcessTest, CommandLine)
         {{"--port", "http"}, 2, "not a port: http"},
         {{"--port=70000"}, 2, "not a port: 70000"},
         {{"--verbose"}, 2, "unknown argument: --verbose"},
+        {{"--deadline", "0"}, 2, "not a number of seconds from 1 to 3600: 0"},
+        {{"--deadline=3601"}, 2, "not a number of seconds from 1 to 3600: 3601"},
         {{"--port", "0", "--database", "not-a-database.sqlite"}, 1, "not a database"},
         {{"--port", "0", "--database", dir.Path()}, 1, "kestrun-scores: cannot open"},
         {{"--port", "0", "--listen", "no.such.address.invalid"}, 1,

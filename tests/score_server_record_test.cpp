@@ -286,7 +286,8 @@ TEST_F(ServiceTest, ThePageShowsTheBestHundredBestFirst)
     for (size_t at = page.find("<tr><td"); at != std::string::npos; at = page.find("<tr><td", at + 1)) ++rows;
     EXPECT_EQ(rows, 100u);
     // The later of equal scores above the earlier, as in the game's own table.
-    EXPECT_NE(page.find("<td class=\"place\">1</td><td class=\"name\">second of two</td><td class=\"score\">149</td>"),
+    EXPECT_NE(page.find("<td class=\"place\">1</td><td class=\"name\">second of two</td><td class=\"add\"></td>"
+                        "<td class=\"score\">149</td>"),
               std::string::npos);
     EXPECT_NE(page.find("<td class=\"place\">2</td><td class=\"name\">first of two</td>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"place\">100</td><td class=\"name\">"), std::string::npos);
@@ -297,12 +298,43 @@ TEST_F(ServiceTest, ThePageShowsTheBestHundredBestFirst)
 
 // ---- The page ----
 
-TEST(HighScorePage, EscapesNamesAndShowsAnEmptyTable)
+TEST(HighScorePage, ShowsTheAdditionalTextBesideTheNameAndEscapesBoth)
 {
-    const std::string page = HighScorePage({{"<script>alert('x')</script> & \"Ян\"", 10, "", 0}});
-    EXPECT_EQ(page.find("<script>"), std::string::npos);
-    EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Ян&quot;"), std::string::npos);
+    struct TCase {
+        TStoredScore Row;
+        const char* Shows;
+    };
+    const TCase cases[] = {
+        {{"<script>alert('x')</script> & \"Ян\"", 10, "", 0},
+         "<td class=\"name\">&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Ян&quot;</td>"
+         "<td class=\"add\"></td><td class=\"score\">10</td>"},
+        {{"Ян", 10, "<script>alert('x')</script> & \"Москва\"", 0},
+         "<td class=\"name\">Ян</td>"
+         "<td class=\"add\">&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Москва&quot;</td>"},
+        {{"Ян", 10, "Москва", 0}, "<td class=\"name\">Ян</td><td class=\"add\">Москва</td><td class=\"score\">10</td>"},
+    };
+    for (const TCase& c : cases) {
+        const std::string page = HighScorePage({c.Row});
+        EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+        EXPECT_NE(page.find(c.Shows), std::string::npos) << page;
+    }
+}
+
+TEST(HighScorePage, SpeaksTheGamesLanguage)
+{
+    const std::string page = HighScorePage({{"Ян", 10, "Москва", 0}});
+    EXPECT_NE(page.find("<html lang=\"ru\">"), std::string::npos);
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>Kestrun: таблица рекордов</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h1>Kestrun: таблица рекордов</h1>"), std::string::npos);
+    EXPECT_NE(page.find("<th class=\"place\">Место</th><th>Имя</th><th>Подпись</th><th class=\"score\">Очки</th>"
+                        "<th>Дата</th>"),
+              std::string::npos);
     EXPECT_NE(page.find("1970-01-01"), std::string::npos);
-    EXPECT_NE(HighScorePage({}).find("No scores yet."), std::string::npos);
+    const std::string empty = HighScorePage({});
+    EXPECT_NE(empty.find("Рекордов пока нет."), std::string::npos);
+    for (const char* english : {"Place", "Name", "Score", "Date", "high scores", "No scores"}) {
+        EXPECT_EQ(page.find(english), std::string::npos) << english;
+        EXPECT_EQ(empty.find(english), std::string::npos) << english;
+    }
 }

@@ -1,0 +1,193 @@
+// kestrun-scores against slow clients: connections from one address that
+// trickle their requests byte by byte cannot keep another address from
+// being served.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <regex>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "score_server_support.h"
+
+using namespace scores;
+using Clock = std::chrono::steady_clock;
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+namespace {
+
+// A socket bound to the loopback address `from` and connected to
+// 127.0.0.1:port, or -1.
+int ConnectFrom(const char* from, int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    server.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0
+        && ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+struct TTimedReply {
+    int Status = 0;   // 0: no whole status line within the bound
+    milliseconds Took{};
+};
+
+// A GET from 127.0.0.1, waiting at most `bound` for the server to answer and close.
+TTimedReply TimedGet(int port, const std::string& target, milliseconds bound)
+{
+    TTimedReply reply;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + bound;
+    const int fd = ConnectFrom("127.0.0.1", port);
+    if (fd < 0) return reply;
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    std::string all;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char chunk[4096];
+        for (Clock::time_point now = start; now < end; now = Clock::now()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(duration_cast<milliseconds>(end - now).count()) + 1) <= 0) continue;
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            all.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    reply.Took = duration_cast<milliseconds>(Clock::now() - start);
+    static const std::regex status("^HTTP/1\\.[01] ([0-9]{3}) ");
+    std::smatch m;
+    if (std::regex_search(all, m, status)) reply.Status = std::stoi(m[1]);
+    return reply;
+}
+
+struct TSlowStats {
+    int Opened = 0;
+    int ClosedByServer = 0;
+    Clock::duration LongestLife{};   // of any of its connections, closed by the server or not
+};
+
+// Keeps `count` connections from `from` open for `span`, each sending the
+// start of a request and then one byte every `every`, never finishing it.
+// A connection the server closes is opened again at the next byte.
+TSlowStats Trickle(const char* from, int port, int count, Clock::duration span, milliseconds every)
+{
+    struct TSlot {
+        int Fd = -1;
+        Clock::time_point Opened;
+    };
+    std::vector<TSlot> slots(static_cast<size_t>(count));
+    TSlowStats stats;
+    const std::string head = "GET /cgi/version.pl?version&prg=Kestrun HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+    auto lived = [&stats](TSlot& s, Clock::time_point now) {
+        stats.LongestLife = std::max(stats.LongestLife, now - s.Opened);
+    };
+    auto closedByServer = [&](TSlot& s) {
+        lived(s, Clock::now());
+        ++stats.ClosedByServer;
+        ::close(s.Fd);
+        s.Fd = -1;
+    };
+    const Clock::time_point end = Clock::now() + span;
+    for (Clock::time_point tick = Clock::now(); tick < end; tick += every) {
+        for (TSlot& s : slots) {
+            if (s.Fd < 0) {
+                s.Fd = ConnectFrom(from, port);
+                s.Opened = Clock::now();
+                if (s.Fd < 0) continue;
+                ++stats.Opened;
+                if (::send(s.Fd, head.data(), head.size(), MSG_NOSIGNAL) < 0) closedByServer(s);
+            } else if (::send(s.Fd, "x", 1, MSG_NOSIGNAL) < 0) {
+                closedByServer(s);
+            }
+        }
+        // Until the next byte, notice at once which ones the server ends.
+        for (Clock::time_point now = Clock::now(); now < tick + every; now = Clock::now()) {
+            std::vector<pollfd> open;
+            std::vector<TSlot*> of;
+            for (TSlot& s : slots) {
+                if (s.Fd < 0) continue;
+                open.push_back({s.Fd, POLLIN | POLLRDHUP, 0});
+                of.push_back(&s);
+            }
+            const int wait = static_cast<int>(duration_cast<milliseconds>(tick + every - now).count()) + 1;
+            if (::poll(open.data(), open.size(), wait) <= 0) continue;
+            for (size_t i = 0; i < open.size(); ++i) {
+                if (!open[i].revents) continue;
+                char chunk[4096];
+                const ssize_t n = ::recv(open[i].fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) closedByServer(*of[i]);
+            }
+        }
+    }
+    const Clock::time_point now = Clock::now();
+    for (TSlot& s : slots) {
+        if (s.Fd < 0) continue;
+        lived(s, now);
+        ::close(s.Fd);
+    }
+    return stats;
+}
+
+} // namespace
+
+// The service is given a short deadline, 1 s against 6 s of trickling, so
+// that one quick run goes through many deadlines.
+TEST(ScoresSlowClients, TwoHundredTricklingConnectionsFromOneAddressDoNotHoldUpAnother)
+{
+    constexpr int kDeadlineSeconds = 1;
+    constexpr auto kSpan = 6s;
+    constexpr auto kReplyWithin = 2s;
+    TTempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    std::vector<std::string> args = OnAnyPort(dir.File("scores.sqlite"));
+    args.insert(args.end(), {"--deadline", std::to_string(kDeadlineSeconds)});
+    TScoresProcess scores(dir.Path(), args);
+    const int port = scores.WaitListening();
+    ASSERT_GT(port, 0) << scores.Output();
+
+    std::atomic<bool> trickling{true};
+    TSlowStats slow;
+    std::thread attacker([&] {
+        slow = Trickle("127.0.0.2", port, 200, kSpan, 200ms);
+        trickling = false;
+    });
+    // A player's queries, one after another, for as long as the trickle goes on.
+    int replies = 0, unanswered = 0;
+    milliseconds worst{};
+    const std::string targets[] = {"/cgi/version.pl?version&prg=Kestrun", "/cgi/version.pl?prg=Kestrun&show&type=0"};
+    for (int i = 0; trickling; ++i) {
+        const TTimedReply reply = TimedGet(port, targets[i % 2], duration_cast<milliseconds>(kSpan + 10s));
+        ++(reply.Status == 200 ? replies : unanswered);
+        worst = std::max(worst, reply.Took);
+    }
+    attacker.join();
+
+    EXPECT_LE(worst, kReplyWithin) << "worst wait " << worst.count() << " ms";
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_GE(replies, 10);
+    // The service ended the slow connections itself: those over the cap at
+    // once, the others at the deadline, each soon enough to be reopened.
+    EXPECT_GT(slow.ClosedByServer, 200) << slow.Opened << " opened";
+    EXPECT_LE(slow.LongestLife, std::chrono::seconds(kDeadlineSeconds) + 1500ms)
+        << duration_cast<milliseconds>(slow.LongestLife).count() << " ms";
+    const std::string log = scores.Output();
+    EXPECT_NE(log.find(" 127.0.0.2 - - closed over "), std::string::npos) << log.substr(0, 4000);
+    const std::string late = " 127.0.0.2 - - closed not done within " + std::to_string(kDeadlineSeconds) + " s\n";
+    EXPECT_NE(log.find(late), std::string::npos) << log.substr(0, 4000);
+    EXPECT_EQ(log.find(" 127.0.0.1 - - closed"), std::string::npos) << log.substr(0, 4000);
+}
