@@ -1,7 +1,11 @@
 #include "server/ScoreStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,19 +62,64 @@ void Exec(sqlite3* db, const char* sql)
     }
 }
 
+// Why SQLite could not open or write `path`, as far as the file system
+// tells: its "unable to open database file" leaves it out. Empty when
+// nothing is found wrong there.
+std::string WhyNotOpened(const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path + " is a folder, not a file";
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? "the folder " + folder + " does not exist"
+                               : "the folder " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    // The journal files go beside the database, so the folder must take new files.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder + " is read-only (" + std::strerror(errno) + ")";
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0)
+        return "the file is read-only (" + std::string(std::strerror(errno)) + ")";
+    return {};
+}
+
+// Ends a transaction that was not committed, whatever stopped it.
+class TTransaction {
+public:
+    explicit TTransaction(sqlite3* db) : FDb(db)
+    {
+        // IMMEDIATE: the busy wait is spent here, before anything is written.
+        Exec(db, "BEGIN IMMEDIATE");
+    }
+    ~TTransaction()
+    {
+        if (!FDone && !sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit()
+    {
+        Exec(FDb, "COMMIT");
+        FDone = true;
+    }
+
+private:
+    sqlite3* FDb;
+    bool FDone = false;
+};
+
 } // namespace
 
-TScoreStore::TScoreStore(const std::string& path)
+TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
 {
-    if (sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
-        sqlite3_close(FDb);
-        throw std::runtime_error("cannot open " + path + ": " + message);
-    }
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     try {
+        if (opened != SQLITE_OK) throw std::runtime_error(FDb ? sqlite3_errmsg(FDb) : "out of memory");
+        // SQLite opens a file it may not write read-only, and says so only at the first score.
+        if (sqlite3_db_readonly(FDb, "main") == 1) throw std::runtime_error("opened read-only");
         // Another process holding the file (a backup, the sqlite3 shell) waits a little, not fails.
-        sqlite3_busy_timeout(FDb, 5000);
+        sqlite3_busy_timeout(FDb, busyWaitMs);
         Exec(FDb, "PRAGMA journal_mode=WAL");
         // A commit is on the disk before the score is acknowledged.
         Exec(FDb, "PRAGMA synchronous=FULL");
@@ -81,10 +130,23 @@ TScoreStore::TScoreStore(const std::string& path)
              " score INTEGER NOT NULL,"
              " add_info TEXT NOT NULL,"
              " time INTEGER NOT NULL);"
-             "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id DESC);");
-    } catch (...) {
+             "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id DESC);"
+             // The version values that brought a score: each brings one.
+             "CREATE TABLE IF NOT EXISTS used_tokens ("
+             " token TEXT PRIMARY KEY,"
+             " issued INTEGER NOT NULL) WITHOUT ROWID;"
+             "CREATE INDEX IF NOT EXISTS used_tokens_issued ON used_tokens (issued);");
+    } catch (const std::runtime_error& e) {
+        const int code = FDb ? sqlite3_errcode(FDb) & 0xFF : SQLITE_CANTOPEN;
         sqlite3_close(FDb);
-        throw;
+        FDb = nullptr;
+        std::string message = "cannot open " + path + ": " + e.what();
+        if (opened != SQLITE_OK || code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_PERM
+            || code == SQLITE_IOERR || code == SQLITE_OK) {
+            const std::string why = WhyNotOpened(path);
+            if (!why.empty()) message += " (" + why + ")";
+        }
+        throw std::runtime_error(message);
     }
 }
 
@@ -102,6 +164,33 @@ void TScoreStore::Add(const TStoredScore& score)
     insert.Bind(3, score.AddInfo);
     insert.Bind(4, score.Time);
     insert.Step();
+}
+
+bool TScoreStore::AddOnce(const TStoredScore& score, const std::string& token, long long issued,
+                          long long forgetBefore)
+{
+    std::lock_guard<std::mutex> lock(FMutex);
+    try {
+        TTransaction transaction(FDb);
+        TStatement forget(FDb, "DELETE FROM used_tokens WHERE issued < ?");
+        forget.Bind(1, forgetBefore);
+        forget.Step();
+        TStatement use(FDb, "INSERT OR IGNORE INTO used_tokens (token, issued) VALUES (?, ?)");
+        use.Bind(1, token);
+        use.Bind(2, issued);
+        use.Step();
+        if (sqlite3_changes(FDb) == 0) return false;
+        TStatement insert(FDb, "INSERT INTO scores (name, score, add_info, time) VALUES (?, ?, ?, ?)");
+        insert.Bind(1, score.Name);
+        insert.Bind(2, score.Score);
+        insert.Bind(3, score.AddInfo);
+        insert.Bind(4, score.Time);
+        insert.Step();
+        transaction.Commit();
+        return true;
+    } catch (const std::runtime_error& e) {
+        throw TStoreUnavailable(e.what());
+    }
 }
 
 std::vector<TStoredScore> TScoreStore::Best(int limit) const
