@@ -75,11 +75,12 @@ std::string WhyNotOpened(const std::string& path)
         return errno == ENOENT ? "the folder " + folder + " does not exist"
                                : "the folder " + folder + ": " + std::strerror(errno);
     if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    for (const std::string& file : {path, path + "-wal", path + "-shm"})
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0)
+            return "the file " + file + " is read-only: " + std::strerror(errno);
     // The journal files go beside the database, so the folder must take new files.
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "the folder " + folder + " is read-only (" + std::strerror(errno) + ")";
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0)
-        return "the file is read-only (" + std::string(std::strerror(errno)) + ")";
+        return "the folder " + folder + " is read-only: " + std::strerror(errno);
     return {};
 }
 
@@ -136,17 +137,23 @@ TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
              " token TEXT PRIMARY KEY,"
              " issued INTEGER NOT NULL) WITHOUT ROWID;"
              "CREATE INDEX IF NOT EXISTS used_tokens_issued ON used_tokens (issued);");
+        // Journal files it may not write let it open and read, and refuse
+        // every score: found out now, without waiting. Held by another
+        // process is no fault.
+        sqlite3_busy_timeout(FDb, 0);
+        const int probe = sqlite3_exec(FDb, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (probe != SQLITE_OK && (probe & 0xFF) != SQLITE_BUSY) throw std::runtime_error(sqlite3_errmsg(FDb));
+        sqlite3_busy_timeout(FDb, busyWaitMs);
     } catch (const std::runtime_error& e) {
         const int code = FDb ? sqlite3_errcode(FDb) & 0xFF : SQLITE_CANTOPEN;
         sqlite3_close(FDb);
         FDb = nullptr;
-        std::string message = "cannot open " + path + ": " + e.what();
+        std::string why;
         if (opened != SQLITE_OK || code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_PERM
-            || code == SQLITE_IOERR || code == SQLITE_OK) {
-            const std::string why = WhyNotOpened(path);
-            if (!why.empty()) message += " (" + why + ")";
-        }
-        throw std::runtime_error(message);
+            || code == SQLITE_IOERR || code == SQLITE_OK)
+            why = WhyNotOpened(path);
+        throw std::runtime_error("cannot open " + path + ": " + (why.empty() ? e.what() : why + " (" + e.what() + ")"));
     }
 }
 
