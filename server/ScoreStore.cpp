@@ -1,10 +1,12 @@
 #include "server/ScoreStore.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +61,20 @@ void Exec(sqlite3* db, const char* sql)
         const std::string message = error ? error : sqlite3_errmsg(db);
         sqlite3_free(error);
         throw std::runtime_error("database: " + message);
+    }
+}
+
+// Two services making a new file at once: SQLite does not wait when one's
+// switch to WAL meets the other's, so the switch is tried again within the busy wait.
+void SwitchToWal(sqlite3* db, int busyWaitMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyWaitMs);
+    for (;;) {
+        const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until)
+            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -121,22 +137,35 @@ TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
         if (sqlite3_db_readonly(FDb, "main") == 1) throw std::runtime_error("opened read-only");
         // Another process holding the file (a backup, the sqlite3 shell) waits a little, not fails.
         sqlite3_busy_timeout(FDb, busyWaitMs);
-        Exec(FDb, "PRAGMA journal_mode=WAL");
+        SwitchToWal(FDb, busyWaitMs);
         // A commit is on the disk before the score is acknowledged.
         Exec(FDb, "PRAGMA synchronous=FULL");
-        Exec(FDb,
-             "CREATE TABLE IF NOT EXISTS scores ("
-             " id INTEGER PRIMARY KEY,"
-             " name TEXT NOT NULL,"
-             " score INTEGER NOT NULL,"
-             " add_info TEXT NOT NULL,"
-             " time INTEGER NOT NULL);"
-             "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id DESC);"
-             // The version values that brought a score: each brings one.
-             "CREATE TABLE IF NOT EXISTS used_tokens ("
-             " token TEXT PRIMARY KEY,"
-             " issued INTEGER NOT NULL) WITHOUT ROWID;"
-             "CREATE INDEX IF NOT EXISTS used_tokens_issued ON used_tokens (issued);");
+        // Made under the write lock: two services starting on a new file
+        // at once would otherwise meet halfway, where SQLite cannot wait.
+        long long made = 0;
+        {
+            TStatement count(FDb, "SELECT COUNT(*) FROM sqlite_master WHERE name IN"
+                                  " ('scores', 'scores_best', 'used_tokens', 'used_tokens_issued')");
+            count.Step();
+            made = count.Int(0);
+        }
+        if (made != 4) {
+            TTransaction transaction(FDb);
+            Exec(FDb,
+                 "CREATE TABLE IF NOT EXISTS scores ("
+                 " id INTEGER PRIMARY KEY,"
+                 " name TEXT NOT NULL,"
+                 " score INTEGER NOT NULL,"
+                 " add_info TEXT NOT NULL,"
+                 " time INTEGER NOT NULL);"
+                 "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id DESC);"
+                 // The version values that brought a score: each brings one.
+                 "CREATE TABLE IF NOT EXISTS used_tokens ("
+                 " token TEXT PRIMARY KEY,"
+                 " issued INTEGER NOT NULL) WITHOUT ROWID;"
+                 "CREATE INDEX IF NOT EXISTS used_tokens_issued ON used_tokens (issued);");
+            transaction.Commit();
+        }
         // Journal files it may not write let it open and read, and refuse
         // every score: found out now, without waiting. Held by another
         // process is no fault.
