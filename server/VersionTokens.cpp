@@ -118,7 +118,8 @@ TTokenSecret LoadOrCreateTokenSecret(const std::string& path)
     StartSodium();
     // Bounded: the file would have to vanish between our link and our read each time.
     for (int round = 0; round < 3; ++round) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a FIFO put there is refused, not waited on.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             try {
                 const TTokenSecret secret = ReadSecret(fd, path);

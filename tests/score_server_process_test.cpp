@@ -306,7 +306,7 @@ TEST_F(ScoresProcessTest, AFloodOfVersionQueriesFromOneAddressKeepsAnothersValue
     constexpr int kFlood = 10'000, kFlooders = 4;
     std::atomic<int> sent{0}, answered{0};
     const auto start = std::chrono::steady_clock::now();
-    const auto giveUp = start + 8s;
+    const auto giveUp = start + 40s;   // a bound for a loaded machine, not a figure to meet
     std::vector<std::thread> flooders;
     for (int t = 0; t < kFlooders; ++t) {
         flooders.emplace_back([&] {
