@@ -4,7 +4,6 @@
 
 #include "menus/ScoreService.h"
 #include "platform/Text.h"
-#include "server/VersionTokens.h"
 #include "shell/TextCodec.h"
 
 namespace {
@@ -56,6 +55,12 @@ bool ReadScore(std::string_view digits, long long& score)
 }
 
 } // namespace
+
+bool IsTokenForm(std::string_view text)
+{
+    return text.size() == kTokenLength
+           && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 std::string DecodeScoreRecord(std::string_view code, TScoreEntry& entry)
 {

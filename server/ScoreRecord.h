@@ -11,6 +11,11 @@ constexpr size_t kMaxNameLength = 32;      // 1..32 characters
 constexpr size_t kMaxAddInfoLength = 32;   // 0..32 characters
 constexpr long long kMaxScore = 99'999'999;
 
+// P as the version reply hands it out (server/VersionTokens.h lays it out):
+// lower-case hex, never a "|", which would break the reply and the record apart.
+constexpr size_t kTokenLength = 112;
+bool IsTokenForm(std::string_view text);
+
 struct TScoreEntry {
     std::string Name;      // UTF-8
     long long Score = 0;

@@ -68,7 +68,7 @@ THttpReply TScoreService::Version()
     // The game takes the fifth field, between the fourth and the fifth "|".
     // The others: the service's version, the program, the token's lifetime in seconds.
     THttpReply r;
-    r.Body = "OK|1|Kestrun|" + std::to_string(FTokens.Lifetime().count()) + "|" + FTokens.Issue() + "|";
+    r.Body = "OK|1|Kestrun|" + std::to_string(FTokens.Lifetime().count()) + "|" + FTokens.Issue(FNow()) + "|";
     return r;
 }
 
@@ -77,9 +77,22 @@ THttpReply TScoreService::Score(std::string_view code)
     TScoreEntry entry;
     const std::string why = DecodeScoreRecord(code, entry);
     if (!why.empty()) return Refuse(400, "bad record: " + why);
-    // Taken back only once the record is sound, so a mangled send does not use it up.
-    if (!FTokens.Redeem(entry.P)) return Refuse(403, "p not issued, used or expired");
-    FStore.Add({entry.Name, entry.Score, entry.AddInfo, FNow()});
+    const long long now = FNow();
+    long long issued = 0;
+    switch (FTokens.Check(entry.P, now, &issued)) {
+    case TTokenCheck::Good: break;
+    case TTokenCheck::Forged: return Refuse(403, "p not issued");
+    case TTokenCheck::Expired: return Refuse(403, "p expired");
+    case TTokenCheck::FromTheFuture: return Refuse(403, "p from the future");
+    }
+    // The token is used up by the very commit that stores the record: a
+    // record the database does not take can be sent again.
+    try {
+        if (!FStore.AddOnce({entry.Name, entry.Score, entry.AddInfo, now}, entry.P, issued, FTokens.ForgetBefore(now)))
+            return Refuse(403, "p used");
+    } catch (const TStoreUnavailable& e) {
+        return Refuse(503, std::string("not stored, send again: ") + e.what());
+    }
     return {200, "text/plain; charset=utf-8", "OK\n"};
 }
 

@@ -1,7 +1,13 @@
 #include "server/ScoreStore.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -58,33 +64,125 @@ void Exec(sqlite3* db, const char* sql)
     }
 }
 
+// Two services making a new file at once: SQLite does not wait when one's
+// switch to WAL meets the other's, so the switch is tried again within the busy wait.
+void SwitchToWal(sqlite3* db, int busyWaitMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyWaitMs);
+    for (;;) {
+        const int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until)
+            throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Why SQLite could not open or write `path`, as far as the file system
+// tells: its "unable to open database file" leaves it out. Empty when
+// nothing is found wrong there.
+std::string WhyNotOpened(const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path + " is a folder, not a file";
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? "the folder " + folder + " does not exist"
+                               : "the folder " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    for (const std::string& file : {path, path + "-wal", path + "-shm"})
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0)
+            return "the file " + file + " is read-only: " + std::strerror(errno);
+    // The journal files go beside the database, so the folder must take new files.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder + " is read-only: " + std::strerror(errno);
+    return {};
+}
+
+// Ends a transaction that was not committed, whatever stopped it.
+class TTransaction {
+public:
+    explicit TTransaction(sqlite3* db) : FDb(db)
+    {
+        // IMMEDIATE: the busy wait is spent here, before anything is written.
+        Exec(db, "BEGIN IMMEDIATE");
+    }
+    ~TTransaction()
+    {
+        if (!FDone && !sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit()
+    {
+        Exec(FDb, "COMMIT");
+        FDone = true;
+    }
+
+private:
+    sqlite3* FDb;
+    bool FDone = false;
+};
+
 } // namespace
 
-TScoreStore::TScoreStore(const std::string& path)
+TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
 {
-    if (sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
-        sqlite3_close(FDb);
-        throw std::runtime_error("cannot open " + path + ": " + message);
-    }
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     try {
+        if (opened != SQLITE_OK) throw std::runtime_error(FDb ? sqlite3_errmsg(FDb) : "out of memory");
+        // SQLite opens a file it may not write read-only, and says so only at the first score.
+        if (sqlite3_db_readonly(FDb, "main") == 1) throw std::runtime_error("opened read-only");
         // Another process holding the file (a backup, the sqlite3 shell) waits a little, not fails.
-        sqlite3_busy_timeout(FDb, 5000);
-        Exec(FDb, "PRAGMA journal_mode=WAL");
+        sqlite3_busy_timeout(FDb, busyWaitMs);
+        SwitchToWal(FDb, busyWaitMs);
         // A commit is on the disk before the score is acknowledged.
         Exec(FDb, "PRAGMA synchronous=FULL");
-        Exec(FDb,
-             "CREATE TABLE IF NOT EXISTS scores ("
-             " id INTEGER PRIMARY KEY,"
-             " name TEXT NOT NULL,"
-             " score INTEGER NOT NULL,"
-             " add_info TEXT NOT NULL,"
-             " time INTEGER NOT NULL);"
-             "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id DESC);");
-    } catch (...) {
+        // Made under the write lock: two services starting on a new file
+        // at once would otherwise meet halfway, where SQLite cannot wait.
+        long long made = 0;
+        {
+            TStatement count(FDb, "SELECT COUNT(*) FROM sqlite_master WHERE name IN"
+                                  " ('scores', 'scores_best', 'used_tokens', 'used_tokens_issued')");
+            count.Step();
+            made = count.Int(0);
+        }
+        if (made != 4) {
+            TTransaction transaction(FDb);
+            Exec(FDb,
+                 "CREATE TABLE IF NOT EXISTS scores ("
+                 " id INTEGER PRIMARY KEY,"
+                 " name TEXT NOT NULL,"
+                 " score INTEGER NOT NULL,"
+                 " add_info TEXT NOT NULL,"
+                 " time INTEGER NOT NULL);"
+                 "CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, id DESC);"
+                 // The version values that brought a score: each brings one.
+                 "CREATE TABLE IF NOT EXISTS used_tokens ("
+                 " token TEXT PRIMARY KEY,"
+                 " issued INTEGER NOT NULL) WITHOUT ROWID;"
+                 "CREATE INDEX IF NOT EXISTS used_tokens_issued ON used_tokens (issued);");
+            transaction.Commit();
+        }
+        // Journal files it may not write let it open and read, and refuse
+        // every score: found out now, without waiting. Held by another
+        // process is no fault.
+        sqlite3_busy_timeout(FDb, 0);
+        const int probe = sqlite3_exec(FDb, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (probe != SQLITE_OK && (probe & 0xFF) != SQLITE_BUSY) throw std::runtime_error(sqlite3_errmsg(FDb));
+        sqlite3_busy_timeout(FDb, busyWaitMs);
+    } catch (const std::runtime_error& e) {
+        const int code = FDb ? sqlite3_errcode(FDb) & 0xFF : SQLITE_CANTOPEN;
         sqlite3_close(FDb);
-        throw;
+        FDb = nullptr;
+        std::string why;
+        if (opened != SQLITE_OK || code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_PERM
+            || code == SQLITE_IOERR || code == SQLITE_OK)
+            why = WhyNotOpened(path);
+        throw std::runtime_error("cannot open " + path + ": " + (why.empty() ? e.what() : why + " (" + e.what() + ")"));
     }
 }
 
@@ -102,6 +200,33 @@ void TScoreStore::Add(const TStoredScore& score)
     insert.Bind(3, score.AddInfo);
     insert.Bind(4, score.Time);
     insert.Step();
+}
+
+bool TScoreStore::AddOnce(const TStoredScore& score, const std::string& token, long long issued,
+                          long long forgetBefore)
+{
+    std::lock_guard<std::mutex> lock(FMutex);
+    try {
+        TTransaction transaction(FDb);
+        TStatement forget(FDb, "DELETE FROM used_tokens WHERE issued < ?");
+        forget.Bind(1, forgetBefore);
+        forget.Step();
+        TStatement use(FDb, "INSERT OR IGNORE INTO used_tokens (token, issued) VALUES (?, ?)");
+        use.Bind(1, token);
+        use.Bind(2, issued);
+        use.Step();
+        if (sqlite3_changes(FDb) == 0) return false;
+        TStatement insert(FDb, "INSERT INTO scores (name, score, add_info, time) VALUES (?, ?, ?, ?)");
+        insert.Bind(1, score.Name);
+        insert.Bind(2, score.Score);
+        insert.Bind(3, score.AddInfo);
+        insert.Bind(4, score.Time);
+        insert.Step();
+        transaction.Commit();
+        return true;
+    } catch (const std::runtime_error& e) {
+        throw TStoreUnavailable(e.what());
+    }
 }
 
 std::vector<TStoredScore> TScoreStore::Best(int limit) const

@@ -1,49 +1,45 @@
 #pragma once
 // The values the version reply hands out for the game to copy into its
-// record. Each is random, good for a few minutes and taken back by the first
-// record that carries it, so a record cannot be sent twice.
+// record. Each carries the time it was issued and a MAC under a secret kept
+// beside the database, so a value is checked without anything kept per value
+// issued: a flood of version requests pushes nothing out, and a restart, or
+// another service on the same database, takes the values handed out before.
+// That a value was used is kept in the database with the score it brought.
+#include <array>
 #include <chrono>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-// 16 random bytes as 32 lower-case hex digits: never a "|", which would
-// break the version reply and the record apart.
-constexpr size_t kTokenLength = 32;
-bool IsTokenForm(std::string_view text);
+constexpr size_t kTokenSecretBytes = 32;
+using TTokenSecret = std::array<unsigned char, kTokenSecretBytes>;
+
+// The secret in `path`, made of fresh random bytes when there is none yet.
+// Services starting at once all end up with the same one. Throws
+// std::runtime_error saying why when the file cannot be read or made, or does
+// not hold a secret: it is never replaced, which would refuse every value
+// handed out under it.
+TTokenSecret LoadOrCreateTokenSecret(const std::string& path);
+
+enum class TTokenCheck { Good, Forged, Expired, FromTheFuture };
 
 class TVersionTokens {
 public:
-    using TClock = std::function<std::chrono::steady_clock::time_point()>;
+    // How far a value's time may lie ahead of the clock that checks it:
+    // services behind one database whose clocks differ a little.
+    static constexpr long long kSkewSeconds = 30;
 
-    // At most `capacity` tokens are kept; past that the oldest goes, so a
-    // flood of version requests cannot grow the memory.
-    explicit TVersionTokens(size_t capacity = 10000, std::chrono::seconds lifetime = std::chrono::minutes(5),
-                            TClock clock = std::chrono::steady_clock::now);
+    explicit TVersionTokens(const TTokenSecret& secret, std::chrono::seconds lifetime = std::chrono::minutes(5));
 
-    std::string Issue();
-    // True once for a token that was issued and has not run out.
-    bool Redeem(std::string_view token);
-    size_t Outstanding() const;
+    // Times are seconds since 1970.
+    std::string Issue(long long now) const;
+    // `issued` receives the value's time when it is Good.
+    TTokenCheck Check(std::string_view token, long long now, long long* issued = nullptr) const;
     std::chrono::seconds Lifetime() const { return FLifetime; }
+    // A used value issued before this is refused as expired from `now` on,
+    // even by a clock that is up to the skew behind: no need to keep it.
+    long long ForgetBefore(long long now) const { return now - FLifetime.count() - kSkewSeconds; }
 
 private:
-    void DropOldest();
-    void DropExpired(std::chrono::steady_clock::time_point now);
-
-    struct TIssued {
-        std::string Token;
-        std::chrono::steady_clock::time_point At;
-    };
-    const size_t FCapacity;
-    const std::chrono::seconds FLifetime;
-    const TClock FClock;
-    mutable std::mutex FMutex;
-    uint64_t FNext = 0;
-    std::map<uint64_t, TIssued> FByAge;               // oldest first
-    std::unordered_map<std::string, uint64_t> FByToken;
+    TTokenSecret FSecret;
+    std::chrono::seconds FLifetime;
 };

@@ -14,7 +14,8 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: kestrun-scores [--port N] [--listen ADDRESS] [--database FILE] [--deadline N]\n"
+    "Usage: kestrun-scores [--port N] [--listen ADDRESS] [--database FILE] [--busy-wait MS]\n"
+    "                      [--deadline N]\n"
     "\n"
     "The score service of Kestrun: answers the game's version check and score\n"
     "submissions and shows the best scores at /cgi/version.pl?prg=Kestrun&show&type=0.\n"
@@ -23,7 +24,10 @@ const char kUsage[] =
     "  --listen ADDRESS  address to listen on (default 127.0.0.1, this machine only;\n"
     "                    0.0.0.0 for every network the machine is on)\n"
     "  --database FILE   SQLite file of the scores, created on first start\n"
-    "                    (default scores.sqlite in the working folder)\n"
+    "                    (default scores.sqlite in the working folder); beside it\n"
+    "                    FILE.secret, made on first start, signs the version values\n"
+    "  --busy-wait MS    how long a score waits for another process holding the\n"
+    "                    database before it is refused for now (default 5000)\n"
     "  --deadline N      seconds a connection has to send its request and take the\n"
     "                    reply, 1 to 3600 (default 10); a slower one is closed\n"
     "  --help            this text\n"
@@ -35,6 +39,7 @@ struct TOptions {
     std::string Address = "127.0.0.1";
     std::string Database = "scores.sqlite";
     std::chrono::seconds Deadline = kRequestDeadline;
+    int BusyWaitMs = 5000;
     bool Help = false;
 };
 
@@ -66,7 +71,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
         if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
-        } else if (arg == "--port" || arg == "--listen" || arg == "--database" || arg == "--deadline") {
+        } else if (arg == "--port" || arg == "--listen" || arg == "--database" || arg == "--busy-wait"
+                   || arg == "--deadline") {
             if (i + 1 >= argc) return arg + " needs a value";
             value = argv[++i];
         } else {
@@ -82,6 +88,10 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
             options.Database = value;
         } else if (arg == "--deadline") {
             if (!ParseSeconds(value, options.Deadline)) return "not a number of seconds from 1 to 3600: " + value;
+        } else if (arg == "--busy-wait") {
+            if (value.empty() || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos)
+                return "not a number of milliseconds: " + value;
+            options.BusyWaitMs = std::stoi(value);
         } else {
             return "unknown argument: " + arg;
         }
@@ -114,8 +124,8 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        TScoreStore store(options.Database);
-        TVersionTokens tokens;
+        TScoreStore store(options.Database, options.BusyWaitMs);
+        TVersionTokens tokens(LoadOrCreateTokenSecret(options.Database + ".secret"));
         TScoreService service(store, tokens);
         TScoreHttpServer server(service, options.Deadline);
         errno = 0;

@@ -10,6 +10,7 @@
 #include "menus/ScoreService.h"
 #include "platform/Http.h"
 #include "score_server_support.h"
+#include "server/ScoreRecord.h"
 #include "server/ScoreStore.h"
 #include "support/RaceSession.h"
 
@@ -116,7 +117,7 @@ TEST_F(ScoresTest, RefusesBrokenRecordsAndStoresNothing)
          }},
         {"garbage", 400, [](const std::string&) { return std::string("\x01\xFFgarbage!!"); }},
         {"a value never handed out", 403,
-         [](const std::string&) { return ScoreRecord("Ян", 100, 'K', std::string(32, '0'), ""); }},
+         [](const std::string&) { return ScoreRecord("Ян", 100, 'K', std::string(kTokenLength, '0'), ""); }},
     };
     for (const TCase& c : cases) {
         const std::string p = FreshP(scores.Port());

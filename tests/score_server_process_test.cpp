@@ -1,23 +1,33 @@
 // kestrun-scores as a program: many players at once, oversized requests, a
-// clean stop on a signal, a kill in the middle of writes, and its command line.
+// clean stop on a signal, a kill in the middle of writes, a locked or full
+// database, a flood of version queries, a restart, and its command line.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <netinet/in.h>
 #include <regex>
 #include <set>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "menus/ScoreService.h"
 #include "score_server_support.h"
 #include "server/ScoreStore.h"
+#include "server/VersionTokens.h"
 
 using namespace scores;
 
@@ -56,13 +66,54 @@ bool ClosedWhileSending(int port, const std::string& head, const std::string& fi
     return closed;
 }
 
+// A small tmpfs of its own at `path`, for a disk that fills up or a folder
+// that is read-only; unmounted at the end. Only root may mount one.
+class TScratchMount {
+public:
+    TScratchMount(const std::string& path, unsigned long flags, const char* options) : FPath(path)
+    {
+        ::mkdir(path.c_str(), 0700);
+        FMounted = ::mount("tmpfs", path.c_str(), "tmpfs", flags, options) == 0;
+        FError = FMounted ? 0 : errno;
+    }
+    ~TScratchMount()
+    {
+        if (FMounted) ::umount2(FPath.c_str(), MNT_DETACH);
+    }
+    TScratchMount(const TScratchMount&) = delete;
+    TScratchMount& operator=(const TScratchMount&) = delete;
+    bool Mounted() const { return FMounted; }
+    std::string Error() const { return std::strerror(FError); }
+
+private:
+    std::string FPath;
+    bool FMounted = false;
+    int FError = 0;
+};
+
+// Fills the file system holding `path` with one file of that name.
+void Fill(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    static const char block[4096] = {};
+    // The disk is small: this ends.
+    while (::write(fd, block, sizeof block) > 0) {}
+    while (::write(fd, block, 1) > 0) {}
+    const int e = errno;
+    ::close(fd);
+    ASSERT_EQ(e, ENOSPC) << std::strerror(e);
+}
+
 class ScoresProcessTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir.Path().empty()); }
 
-    std::unique_ptr<TScoresProcess> Start()
+    std::unique_ptr<TScoresProcess> Start(const std::vector<std::string>& more = {})
     {
-        auto process = std::make_unique<TScoresProcess>(dir.Path(), OnAnyPort(database));
+        std::vector<std::string> args = OnAnyPort(database);
+        args.insert(args.end(), more.begin(), more.end());
+        auto process = std::make_unique<TScoresProcess>(dir.Path(), args);
         EXPECT_GT(process->WaitListening(), 0) << process->Output();
         return process;
     }
@@ -190,6 +241,197 @@ TEST_F(ScoresProcessTest, AKillDuringWritesLosesNoAcknowledgedRecord)
     EXPECT_EQ(SendRecord(again->Port(), ScoreRecord("после", 1, 'K', FreshP(again->Port()), "")).Status, 200);
 }
 
+// A backup or the sqlite3 shell holding the database past the busy wait: the
+// records sent meanwhile are refused for now, and each is taken once when sent again.
+TEST_F(ScoresProcessTest, ALockedDatabaseRefusesRecordsForNowAndTakesEachOnceFreed)
+{
+    auto scores = Start({"--busy-wait", "300"});
+    const int port = scores->Port();
+    std::vector<std::string> records;
+    for (int i = 0; i < 4; ++i)
+        records.push_back(ScoreRecord("Замок" + std::to_string(i), 100 + i, 'K', FreshP(port), ""));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    sqlite3_busy_timeout(holder, 5000);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(holder);
+    const auto locked = std::chrono::steady_clock::now();
+    for (const std::string& record : records) {
+        const TReply reply = SendRecord(port, record);
+        EXPECT_EQ(reply.Status, 503) << reply.Body;
+    }
+    const auto held = std::chrono::steady_clock::now() - locked;
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    std::cout << "[ measured ] database held "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(held).count()
+              << " ms against a busy wait of 300 ms" << std::endl;
+    EXPECT_EQ(TScoreStore(database).Count(), 0);
+
+    for (const std::string& record : records) EXPECT_EQ(SendRecord(port, record).Status, 200);
+    for (const std::string& record : records) EXPECT_EQ(SendRecord(port, record).Status, 403);
+    EXPECT_EQ(TScoreStore(database).Count(), 4);
+    EXPECT_EQ(StoredNames().count("Замок3"), 1u);
+    EXPECT_NE(scores->Output().find(" 503 not stored, send again: database: database is locked\n"), std::string::npos)
+        << scores->Output();
+}
+
+// A disk that fills up, for real: a tmpfs of a megabyte (root only).
+TEST_F(ScoresProcessTest, AFullDiskRefusesARecordForNowAndTakesItOnceThereIsRoom)
+{
+    const std::string disk = dir.File("disk");
+    TScratchMount mount(disk, 0, "size=1m,mode=0700");
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small disk: " << mount.Error();
+    database = disk + "/scores.sqlite";
+    auto scores = Start();
+    const int port = scores->Port();
+    const std::string record = ScoreRecord("Полный диск", 77, 'K', FreshP(port), "");
+    Fill(disk + "/filler");
+    const TReply full = SendRecord(port, record);
+    EXPECT_EQ(full.Status, 503) << full.Body;
+    ASSERT_EQ(::unlink((disk + "/filler").c_str()), 0);
+    EXPECT_EQ(SendRecord(port, record).Status, 200);
+    EXPECT_EQ(SendRecord(port, record).Status, 403);
+    EXPECT_EQ(StoredNames(), std::set<std::string>{"Полный диск"});
+}
+
+// Ten thousand version queries from one address between a player's version
+// query and the player's record: the record is taken.
+TEST_F(ScoresProcessTest, AFloodOfVersionQueriesFromOneAddressKeepsAnothersValue)
+{
+    auto scores = Start();
+    const int port = scores->Port();
+    const std::string p = FreshP(port);
+    ASSERT_FALSE(p.empty());
+    constexpr int kFlood = 10'000, kFlooders = 4;
+    std::atomic<int> sent{0}, answered{0};
+    const auto start = std::chrono::steady_clock::now();
+    const auto giveUp = start + 40s;   // a bound for a loaded machine, not a figure to meet
+    std::vector<std::thread> flooders;
+    for (int t = 0; t < kFlooders; ++t) {
+        flooders.emplace_back([&] {
+            while (answered < kFlood && std::chrono::steady_clock::now() < giveUp) {
+                ++sent;
+                if (Get(port, "/cgi/version.pl?version&prg=Kestrun", "127.0.0.2").Status == 200) ++answered;
+            }
+        });
+    }
+    for (std::thread& t : flooders) t.join();
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_GE(answered, kFlood) << "of " << sent << " sent";
+    const TReply reply = SendRecord(port, ScoreRecord("Игрок", 5, 'K', p, ""));
+    EXPECT_EQ(reply.Status, 200) << reply.Body;
+    std::cout << "[ measured ] " << answered << " version queries answered of " << sent << " sent from 127.0.0.2 in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+              << " ms; the player's record then: " << reply.Status << std::endl;
+}
+
+// A value handed out before a restart is taken after it, once; one that ran
+// out, comes from the future or was not made under the service's secret is not.
+TEST_F(ScoresProcessTest, AValueOutlivesARestartAndIsTakenOnce)
+{
+    std::string kept, usedRecord;
+    {
+        auto first = Start();
+        kept = FreshP(first->Port());
+        usedRecord = ScoreRecord("До", 1, 'K', FreshP(first->Port()), "");
+        EXPECT_EQ(SendRecord(first->Port(), usedRecord).Status, 200);
+        first->Signal(SIGTERM);
+        ASSERT_NE(first->WaitExit(), -1);
+    }
+    auto second = Start();
+    const int port = second->Port();
+    EXPECT_EQ(SendRecord(port, ScoreRecord("После", 2, 'K', kept, "")).Status, 200);
+
+    const TVersionTokens signer(LoadOrCreateTokenSecret(database + ".secret"));
+    const TVersionTokens stranger(TTokenSecret{});
+    const long long now = std::time(nullptr);
+    std::string tampered = FreshP(port);
+    tampered[40] = tampered[40] == '0' ? '1' : '0';
+    struct TCase {
+        const char* What;
+        std::string Record;
+        const char* Why;
+    };
+    const TCase cases[] = {
+        {"used before the restart", usedRecord, "p used"},
+        {"kept, a second time", ScoreRecord("После", 2, 'K', kept, ""), "p used"},
+        {"run out", ScoreRecord("Поздно", 3, 'K', signer.Issue(now - 301), ""), "p expired"},
+        {"from the future", ScoreRecord("Рано", 3, 'K', signer.Issue(now + 120), ""), "p from the future"},
+        {"tampered with", ScoreRecord("Подделка", 3, 'K', tampered, ""), "p not issued"},
+        {"under another secret", ScoreRecord("Чужой", 3, 'K', stranger.Issue(now), ""), "p not issued"},
+    };
+    for (const TCase& c : cases) {
+        const TReply reply = SendRecord(port, c.Record);
+        EXPECT_EQ(reply.Status, 403) << c.What;
+        EXPECT_EQ(reply.Body, std::string(c.Why) + "\n") << c.What;
+    }
+    EXPECT_EQ(StoredNames(), (std::set<std::string>{"До", "После"}));
+}
+
+// Services started together on a fresh folder agree on the secret and share
+// what was used.
+TEST_F(ScoresProcessTest, TwoServicesOnOneDatabaseTakeEachOthersValuesOnce)
+{
+    TScoresProcess a(dir.Path(), OnAnyPort(database)), b(dir.Path(), OnAnyPort(database));
+    ASSERT_GT(a.WaitListening(), 0) << a.Output();
+    ASSERT_GT(b.WaitListening(), 0) << b.Output();
+    const std::string fromA = ScoreRecord("Из А", 1, 'K', FreshP(a.Port()), "");
+    const std::string fromB = ScoreRecord("Из Б", 2, 'K', FreshP(b.Port()), "");
+    EXPECT_EQ(SendRecord(b.Port(), fromA).Status, 200);
+    EXPECT_EQ(SendRecord(a.Port(), fromB).Status, 200);
+    EXPECT_EQ(SendRecord(a.Port(), fromA).Status, 403);
+    EXPECT_EQ(SendRecord(b.Port(), fromB).Status, 403);
+    EXPECT_EQ(StoredNames(), (std::set<std::string>{"Из А", "Из Б"}));
+}
+
+// "unable to open database file" is not enough to mend a start-up: the cause is said.
+TEST_F(ScoresProcessTest, SaysWhyItCannotOpenItsDatabaseOrSecret)
+{
+    // A read-only folder holding a database made before. Root writes into
+    // any folder and file: it gets a disk made read-only instead.
+    const std::string readOnly = dir.File("read-only");
+    const std::string existing = readOnly + "/existing.sqlite";
+    std::unique_ptr<TScratchMount> mount;
+    if (::geteuid() == 0) mount = std::make_unique<TScratchMount>(readOnly, 0, "size=256k");
+    bool haveReadOnly = mount ? mount->Mounted() : ::mkdir(readOnly.c_str(), 0700) == 0;
+    if (haveReadOnly) {
+        TScoreStore{existing};
+        haveReadOnly = mount ? ::mount("tmpfs", readOnly.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0
+                             : ::chmod(existing.c_str(), 0444) == 0 && ::chmod(readOnly.c_str(), 0555) == 0;
+    }
+    ASSERT_EQ(::mkdir(dir.File("folder.sqlite").c_str(), 0700), 0);
+    std::ofstream(dir.File("short.sqlite.secret")) << "short";
+    ASSERT_EQ(::mkdir(dir.File("folder-secret.sqlite.secret").c_str(), 0700), 0);
+
+    struct TCase {
+        std::string Database;
+        std::string Says;
+    };
+    std::vector<TCase> cases = {
+        {dir.File("missing/scores.sqlite"), ": the folder " + dir.File("missing") + " does not exist ("},
+        {dir.File("folder.sqlite"), ": " + dir.File("folder.sqlite") + " is a folder, not a file ("},
+        {dir.File("short.sqlite"), "the secret " + dir.File("short.sqlite.secret") + " holds 5 bytes, not 32"},
+        {dir.File("folder-secret.sqlite"), "the secret " + dir.File("folder-secret.sqlite.secret") + " is a folder"},
+    };
+    if (haveReadOnly) {
+        cases.push_back({readOnly + "/scores.sqlite", ": the folder " + readOnly + " is read-only: "});
+        cases.push_back({existing, ": the file " + existing + " is read-only: "});
+    } else
+        std::cout << "[ skipped  ] no read-only folder: " << (mount ? mount->Error() : "mkdir failed") << std::endl;
+    for (const TCase& c : cases) {
+        TScoresProcess process(dir.Path(), OnAnyPort(c.Database));
+        const int status = process.WaitExit();
+        ASSERT_NE(status, -1) << c.Database;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.Database << ": " << status;
+        EXPECT_NE(process.Output().find("kestrun-scores: "), std::string::npos) << process.Output();
+        EXPECT_NE(process.Output().find(c.Says), std::string::npos) << process.Output();
+    }
+    // A damaged secret is left as it is.
+    std::ifstream secret(dir.File("short.sqlite.secret"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "short");
+}
+
 TEST_F(ScoresProcessTest, LogsOneLinePerRequest)
 {
     auto scores = Start();
@@ -228,6 +470,8 @@ TEST_F(ScoresProcessTest, CommandLine)
         {{"--verbose"}, 2, "unknown argument: --verbose"},
         {{"--deadline", "0"}, 2, "not a number of seconds from 1 to 3600: 0"},
         {{"--deadline=3601"}, 2, "not a number of seconds from 1 to 3600: 3601"},
+        {{"--busy-wait", "soon"}, 2, "not a number of milliseconds: soon"},
+        {{"--busy-wait=-1"}, 2, "not a number of milliseconds: -1"},
         {{"--port", "0", "--database", "not-a-database.sqlite"}, 1, "not a database"},
         {{"--port", "0", "--database", dir.Path()}, 1, "kestrun-scores: cannot open"},
         {{"--port", "0", "--listen", "no.such.address.invalid"}, 1,

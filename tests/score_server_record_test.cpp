@@ -3,9 +3,16 @@
 // the high-score page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
 
 #include "menus/ScoreService.h"
 #include "platform/Text.h"
@@ -16,7 +23,31 @@
 
 namespace {
 
-const std::string kP = "0123456789abcdef0123456789abcdef";
+// Of the form the service hands out; no secret made it.
+const std::string kP = [] {
+    std::string p;
+    while (p.size() < kTokenLength) p += "0123456789abcdef";
+    return p.substr(0, kTokenLength);
+}();
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// A fresh folder under /tmp, removed at the end.
+struct TScratch {
+    std::string Path = [] {
+        char pattern[] = "/tmp/kestrun_tokens_XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "");
+    }();
+    ~TScratch()
+    {
+        std::error_code ignored;
+        if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+    }
+};
 
 // A record with every field's bytes given as they stand; without `Fill`, the
 // game's "0"s up to a multiple of 5 bytes.
@@ -123,7 +154,8 @@ TEST(ScoreRecordDecoder, RefusesEveryFieldThatIsOff)
         {"no score digits", EncodeText(Bytes({.Score = ""})), "bad score"},
         {"an empty p", EncodeText(Bytes({.P = ""})), "bad p"},
         {"a short p", EncodeText(Bytes({.P = kP.substr(1)})), "bad p"},
-        {"an upper-case p", EncodeText(Bytes({.P = "0123456789ABCDEF0123456789ABCDEF"})), "bad p"},
+        {"a long p", EncodeText(Bytes({.P = kP + "0"})), "bad p"},
+        {"an upper-case p", EncodeText(Bytes({.P = Upper(kP)})), "bad p"},
         // With the default name, a text of 4 needs no fill and one of 3 needs one byte.
         {"five fill zeros", EncodeText(Bytes({.Add = "abcd", .Fill = "00000"})), "bad fill"},
         {"a fill that is not zeros", EncodeText(Bytes({.Add = "abc", .Fill = "x"})), "bad fill"},
@@ -144,51 +176,123 @@ TEST(ScoreRecordDecoder, RefusesEveryFieldThatIsOff)
 
 namespace {
 
-struct TManualSteadyClock {
-    std::chrono::steady_clock::time_point Now{};
-    TVersionTokens::TClock Function()
-    {
-        return [this] { return Now; };
-    }
-};
+const TTokenSecret kSecret = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                              17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+constexpr long long kNow = 1'700'000'000;
 
 } // namespace
 
-TEST(VersionTokens, EachIsGoodForOneRecord)
+TEST(VersionTokens, TakeOnlyWhatTheirSecretIssued)
 {
-    TVersionTokens tokens;
-    const std::string a = tokens.Issue();
-    const std::string b = tokens.Issue();
+    const TVersionTokens tokens(kSecret);
+    const std::string a = tokens.Issue(kNow);
+    const std::string b = tokens.Issue(kNow);
     EXPECT_TRUE(IsTokenForm(a)) << a;
-    EXPECT_NE(a, b);
-    EXPECT_FALSE(tokens.Redeem(kP));   // never issued
-    EXPECT_TRUE(tokens.Redeem(b));
-    EXPECT_FALSE(tokens.Redeem(b));    // used
-    EXPECT_TRUE(tokens.Redeem(a));
-    EXPECT_EQ(tokens.Outstanding(), 0u);
+    EXPECT_NE(a, b);   // issued in the same second
+    long long issued = 0;
+    EXPECT_EQ(tokens.Check(a, kNow, &issued), TTokenCheck::Good);
+    EXPECT_EQ(issued, kNow);
+    EXPECT_EQ(tokens.Check(b, kNow), TTokenCheck::Good);
+
+    TTokenSecret other = kSecret;
+    other[31] ^= 1;
+    struct TCase {
+        const char* What;
+        std::string Token;
+    };
+    auto flipped = [&a](size_t at) {
+        std::string t = a;
+        t[at] = t[at] == '0' ? '1' : '0';
+        return t;
+    };
+    const TCase cases[] = {
+        {"another secret's", TVersionTokens(other).Issue(kNow)},
+        {"never issued", kP},
+        {"its time changed", flipped(15)},
+        {"its random part changed", flipped(20)},
+        {"its MAC changed", flipped(kTokenLength - 1)},
+        {"one digit short", a.substr(1)},
+        {"upper-case", Upper(a)},
+        {"empty", ""},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(tokens.Check(c.Token, kNow), TTokenCheck::Forged) << c.What;
 }
 
-TEST(VersionTokens, RunOutAfterTheirLifetime)
+TEST(VersionTokens, RunOutAfterTheirLifetimeAndComeFromNoFarFuture)
 {
-    TManualSteadyClock clock;
-    TVersionTokens tokens(100, std::chrono::seconds(300), clock.Function());
-    const std::string early = tokens.Issue();
-    clock.Now += std::chrono::seconds(200);
-    const std::string late = tokens.Issue();
-    clock.Now += std::chrono::seconds(100);   // the first is 300 s old
-    EXPECT_FALSE(tokens.Redeem(early));
-    EXPECT_TRUE(tokens.Redeem(late));
+    const TVersionTokens tokens(kSecret, std::chrono::seconds(300));
+    const std::string t = tokens.Issue(kNow);
+    EXPECT_EQ(tokens.Check(t, kNow + 299), TTokenCheck::Good);
+    EXPECT_EQ(tokens.Check(t, kNow + 300), TTokenCheck::Expired);
+    EXPECT_EQ(tokens.Check(t, kNow + 1'000'000), TTokenCheck::Expired);
+    // Another service's clock a little behind takes it; far behind does not.
+    EXPECT_EQ(tokens.Check(t, kNow - TVersionTokens::kSkewSeconds), TTokenCheck::Good);
+    EXPECT_EQ(tokens.Check(t, kNow - TVersionTokens::kSkewSeconds - 1), TTokenCheck::FromTheFuture);
 }
 
-TEST(VersionTokens, AFloodKeepsOnlyTheNewest)
+// Services starting at once on a fresh folder agree on one secret, and
+// find it again.
+TEST(TokenSecret, IsMadeOnceAndReadByEveryoneAfter)
 {
-    TVersionTokens tokens(50);
-    std::vector<std::string> issued;
-    for (int i = 0; i < 200; ++i) issued.push_back(tokens.Issue());
-    EXPECT_EQ(tokens.Outstanding(), 50u);
-    EXPECT_FALSE(tokens.Redeem(issued[149]));
-    EXPECT_TRUE(tokens.Redeem(issued[150]));
-    EXPECT_TRUE(tokens.Redeem(issued[199]));
+    TScratch dir;
+    ASSERT_FALSE(dir.Path.empty());
+    for (int round = 0; round < 20; ++round) {
+        const std::string path = dir.Path + "/scores" + std::to_string(round) + ".sqlite.secret";
+        constexpr int kServices = 8;
+        std::vector<TTokenSecret> secrets(kServices);
+        std::vector<std::string> errors(kServices);
+        std::vector<std::thread> services;
+        for (int i = 0; i < kServices; ++i) {
+            services.emplace_back([&, i] {
+                try {
+                    secrets[static_cast<size_t>(i)] = LoadOrCreateTokenSecret(path);
+                } catch (const std::exception& e) {
+                    errors[static_cast<size_t>(i)] = e.what();
+                }
+            });
+        }
+        for (std::thread& t : services) t.join();
+        for (int i = 0; i < kServices; ++i) {
+            EXPECT_EQ(errors[static_cast<size_t>(i)], "");
+            EXPECT_EQ(secrets[static_cast<size_t>(i)], secrets[0]) << "round " << round;
+        }
+        EXPECT_EQ(LoadOrCreateTokenSecret(path), secrets[0]);
+        struct stat st{};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_size, static_cast<off_t>(kTokenSecretBytes));
+    }
+    // No file of the making is left behind.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path)) ++files;
+    EXPECT_EQ(files, 20u);
+    EXPECT_NE(LoadOrCreateTokenSecret(dir.Path + "/other.secret"), LoadOrCreateTokenSecret(dir.Path + "/scores0.sqlite.secret"));
+}
+
+// The token's mark of use is dropped only once the token is expired for good.
+TEST(ScoreStore, ForgetsUsedTokensOnlyBeforeTheGivenTime)
+{
+    TScratch dir;
+    ASSERT_FALSE(dir.Path.empty());
+    const std::string path = dir.Path + "/scores.sqlite";
+    TScoreStore store(path);
+    const TStoredScore score{"Ян", 10, "", kNow};
+    EXPECT_TRUE(store.AddOnce(score, "a", 100, 0));
+    EXPECT_TRUE(store.AddOnce(score, "b", 200, 0));
+    EXPECT_FALSE(store.AddOnce(score, "a", 100, 0));
+    EXPECT_TRUE(store.AddOnce(score, "c", 300, 150));
+    EXPECT_FALSE(store.AddOnce(score, "b", 200, 150));
+    EXPECT_EQ(store.Count(), 3);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(token, ',') FROM (SELECT token FROM used_tokens ORDER BY token)",
+                                 -1, &rows, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), "b,c");
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
 }
 
 // ---- The queries ----
@@ -198,7 +302,7 @@ namespace {
 class ServiceTest : public ::testing::Test {
 protected:
     TScoreStore store{":memory:"};
-    TVersionTokens tokens;
+    TVersionTokens tokens{kSecret};
     long long now = 1'700'000'000;
     TScoreService service{store, tokens, [this] { return now; }};
 
@@ -244,6 +348,19 @@ TEST_F(ServiceTest, ARefusedRecordDoesNotUseUpItsValue)
     EXPECT_EQ(Send(ScoreRecord("Ян", 10, 'K', p, "")).Status, 200);
 }
 
+// Later records drop old marks of use, never one whose value could still be sent.
+TEST_F(ServiceTest, AUsedValueStaysUsedForAllItsLifetime)
+{
+    const std::string record = ScoreRecord("Ян", 10, 'K', FreshP(), "");
+    EXPECT_EQ(Send(record).Status, 200);
+    now += 299;
+    EXPECT_EQ(Send(ScoreRecord("Ева", 20, 'K', FreshP(), "")).Status, 200);
+    EXPECT_EQ(Send(record).Why, "p used");
+    now += 1;
+    EXPECT_EQ(Send(record).Why, "p expired");
+    EXPECT_EQ(store.Count(), 2);
+}
+
 // Only the three queries as the game writes them are answered.
 TEST_F(ServiceTest, AnswersExactlyTheGamesQueries)
 {
@@ -270,7 +387,6 @@ TEST_F(ServiceTest, AnswersExactlyTheGamesQueries)
     };
     for (const auto& [target, status] : cases) EXPECT_EQ(Get(target).Status, status) << target;
     EXPECT_EQ(service.Answer("POST", "/cgi/version.pl?version&prg=Kestrun").Status, 405);
-    EXPECT_EQ(tokens.Outstanding(), 1u);
 }
 
 TEST_F(ServiceTest, ThePageShowsTheBestHundredBestFirst)

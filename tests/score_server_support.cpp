@@ -133,7 +133,7 @@ bool TScoresProcess::WaitForOutput(const std::string& text, std::chrono::millise
     return FChanged.wait_for(lock, bound, [&] { return FOutput.find(text) != std::string::npos; });
 }
 
-TReply RawRequest(int port, const std::string& request)
+TReply RawRequest(int port, const std::string& request, const std::string& from)
 {
     TReply reply;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -141,11 +141,18 @@ TReply RawRequest(int port, const std::string& request)
     timeval timeout{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    // The port is left to connect, so a flood from one address does not run out of them.
+    int yes = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
         return reply;
     }
@@ -175,10 +182,12 @@ TReply RawRequest(int port, const std::string& request)
     return reply;
 }
 
-TReply Get(int port, const std::string& target)
+TReply Get(int port, const std::string& target, const std::string& from)
 {
-    return RawRequest(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
-                                + "\r\nConnection: close\r\n\r\n");
+    return RawRequest(port,
+                      "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+                          + "\r\nConnection: close\r\n\r\n",
+                      from);
 }
 
 std::string FreshP(int port)

@@ -70,11 +70,12 @@ struct TReply {
     std::string Body;
 };
 
-// Sends `request` as it stands to 127.0.0.1:port and reads until the server
-// closes; gives up after a few seconds without data.
-TReply RawRequest(int port, const std::string& request);
+// Sends `request` as it stands to 127.0.0.1:port from the loopback address
+// `from` and reads until the server closes; gives up after a few seconds
+// without data.
+TReply RawRequest(int port, const std::string& request, const std::string& from = "127.0.0.1");
 // "GET <target> HTTP/1.1" with Host and "Connection: close".
-TReply Get(int port, const std::string& target);
+TReply Get(int port, const std::string& target, const std::string& from = "127.0.0.1");
 
 // The service's value from a fresh version reply, read as the game reads it.
 std::string FreshP(int port);

@@ -9,7 +9,6 @@
 #include "menus/ScoreService.h"
 #include "platform/Text.h"
 #include "server/ScoreRecord.h"
-#include "server/VersionTokens.h"
 #include "shell/TextCodec.h"
 
 namespace {
@@ -44,7 +43,7 @@ std::string LaidFromLines(const std::string& input)
     }
     auto field = [&](size_t i, const char* sound) { return i < f.size() ? f[i] : std::string(sound); };
     std::string p = field(3, "");
-    if (p.empty()) p = "0123456789abcdef0123456789abcdef";
+    if (p.empty()) p = std::string(kTokenLength, 'a');
     std::string r = "type=0|name=" + field(0, "") + "|score=" + field(1, "1") + "|key=" + field(2, "K") + "|p=" + p
                     + "|add=" + field(4, "") + "|z=";
     if (f.size() > 5) return r + f[5];
