@@ -125,6 +125,16 @@ private:
     bool FDone = false;
 };
 
+void InsertScore(sqlite3* db, const TStoredScore& score)
+{
+    TStatement insert(db, "INSERT INTO scores (name, score, add_info, time) VALUES (?, ?, ?, ?)");
+    insert.Bind(1, score.Name);
+    insert.Bind(2, score.Score);
+    insert.Bind(3, score.AddInfo);
+    insert.Bind(4, score.Time);
+    insert.Step();
+}
+
 } // namespace
 
 TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
@@ -194,12 +204,7 @@ TScoreStore::~TScoreStore()
 void TScoreStore::Add(const TStoredScore& score)
 {
     std::lock_guard<std::mutex> lock(FMutex);
-    TStatement insert(FDb, "INSERT INTO scores (name, score, add_info, time) VALUES (?, ?, ?, ?)");
-    insert.Bind(1, score.Name);
-    insert.Bind(2, score.Score);
-    insert.Bind(3, score.AddInfo);
-    insert.Bind(4, score.Time);
-    insert.Step();
+    InsertScore(FDb, score);
 }
 
 bool TScoreStore::AddOnce(const TStoredScore& score, const std::string& token, long long issued,
@@ -216,12 +221,7 @@ bool TScoreStore::AddOnce(const TStoredScore& score, const std::string& token, l
         use.Bind(2, issued);
         use.Step();
         if (sqlite3_changes(FDb) == 0) return false;
-        TStatement insert(FDb, "INSERT INTO scores (name, score, add_info, time) VALUES (?, ?, ?, ?)");
-        insert.Bind(1, score.Name);
-        insert.Bind(2, score.Score);
-        insert.Bind(3, score.AddInfo);
-        insert.Bind(4, score.Time);
-        insert.Step();
+        InsertScore(FDb, score);
         transaction.Commit();
         return true;
     } catch (const std::runtime_error& e) {
