@@ -210,17 +210,17 @@ int AdPreDownload(const char* adName)
     return !accepted.empty() && accepted == adName ? 1 : 0;
 }
 
-void AdDownloadComplete(const char* adName, const char* info, const unsigned char* data, int size,
+void AdDownloadComplete(const char* adName, const char* info, const unsigned char* data, size_t size,
                         int clickable)
 {
     std::lock_guard<std::mutex> hold(ZoneLock());
     if (Form1 && adName && *adName && info && *info && data && size > 0) {
         // A file that cannot be written leaves no advertisement to show
-        // (and never an old one from an earlier download).
+        // (and never an old one from an earlier download); nor does one too
+        // big to load, which is not written at all.
         std::string err;
-        if (!AdFileNameAllowed(Form1->FAdFileName)
-            || !paths::WriteFileAtomic(Form1->FAdFileName,
-                                       std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)),
+        if (size > static_cast<size_t>(TOmegaImageList::MaxPictureFileBytes) || !AdFileNameAllowed(Form1->FAdFileName)
+            || !paths::WriteFileAtomic(Form1->FAdFileName, std::string(reinterpret_cast<const char*>(data), size),
                                        err)) {
             AdDownloadState = -1;
             return;

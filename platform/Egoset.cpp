@@ -1,13 +1,21 @@
 #include "platform/Egoset.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/OmegaImageList.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -37,14 +45,35 @@ void TAdLibrary::ReportImpression(const char*, int, int, float, int, int, int) {
 
 namespace fs = std::filesystem;
 
+static_assert(TLocalAdLibrary::MaxAdBytes == TOmegaImageList::MaxPictureFileBytes,
+              "the library hands over no more than the game loads");
+
+// What a download thread shares with the library. The thread keeps it alive
+// (it is never joined), so the library may go while a read still hangs.
+struct TLocalAdLibrary::TDownload {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    std::atomic<bool> Stopped{false};   // the zone was left: no callback may come
+    bool Done = false;
+};
+
 TLocalAdLibrary::~TLocalAdLibrary()
 {
-    WaitIdle();
+    Stop();
+}
+
+void TLocalAdLibrary::Stop()
+{
+    if (!FDownload)
+        return;
+    // Taken while a callback runs, so none is still running once this returns.
+    std::lock_guard<std::mutex> hold(FDownload->Lock);
+    FDownload->Stopped = true;
 }
 
 bool TLocalAdLibrary::InitializeEgoset(const char* param1, const char* param2, int, int, int)
 {
-    WaitIdle();
+    Stop();
     FStarted = false;
     if (!param1 || !param2 || std::strcmp(param1, "local") != 0 || !*param2)
         return false;
@@ -71,23 +100,17 @@ void TLocalAdLibrary::SetDownloadCompleteFunction(TAdDownloadCompleteFn fn)
     FDownloadComplete = fn;
 }
 
-void TLocalAdLibrary::EnterZone(const char* zone)
-{
-    WaitIdle();
-    if (!FStarted)
-        return;
-    FWorker = std::thread(&TLocalAdLibrary::Download, this, std::string(zone ? zone : ""));
-}
-
 void TLocalAdLibrary::ExitZone(const char*)
 {
-    WaitIdle();
+    Stop();
 }
 
 void TLocalAdLibrary::WaitIdle()
 {
-    if (FWorker.joinable())
-        FWorker.join();
+    if (!FDownload)
+        return;
+    std::unique_lock<std::mutex> hold(FDownload->Lock);
+    FDownload->Ended.wait(hold, [&] { return FDownload->Done; });
 }
 
 namespace {
@@ -98,40 +121,106 @@ bool IsPicture(const fs::path& p)
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp";
 }
 
-} // namespace
-
-// Runs on the download thread.
-void TLocalAdLibrary::Download(const std::string& zone)
+// Reads a regular file of at most `limit` bytes, a bounded piece at a time,
+// giving up once the download is stopped. False when it cannot be read, is
+// not a regular file (a FIFO would never end), or holds more than `limit`:
+// at most limit + 1 bytes are read.
+bool ReadAtMost(const fs::path& path, size_t limit, const std::atomic<bool>& stopped, std::string& out)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
+        || static_cast<unsigned long long>(st.st_size) > limit) {
+        ::close(fd);
+        return false;
+    }
+    constexpr size_t Piece = 1u << 20;
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size) + 1);
+    bool ok = true;
+    while (ok && out.size() <= limit && !stopped) {
+        const size_t at = out.size();
+        const size_t want = std::min(Piece, limit + 1 - at);
+        out.resize(at + want);
+        const ssize_t n = ::read(fd, out.data() + at, want);
+        if (n < 0 && errno == EINTR) {
+            out.resize(at);
+            continue;
+        }
+        ok = n >= 0;
+        out.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (n == 0)
+            break;
+    }
+    ::close(fd);
+    return ok && out.size() <= limit && !stopped;
+}
+
+// Runs on the download's own thread, with copies of all it needs.
+void Download(std::shared_ptr<TLocalAdLibrary::TDownload> state, std::string folder, std::string zone,
+              TAdPreDownloadFn preDownload, TAdDownloadCompleteFn downloadComplete)
+{
+    // Tells the game, unless the zone was left meanwhile; the lock keeps
+    // ExitZone from returning while the game is being told.
+    auto finish = [&](auto&& tell) {
+        {
+            std::lock_guard<std::mutex> hold(state->Lock);
+            if (!state->Stopped && downloadComplete)
+                tell();
+            state->Done = true;
+        }
+        state->Ended.notify_all();
+    };
+    auto failed = [&] { downloadComplete(nullptr, nullptr, nullptr, 0, 0); };
+
     // The zone's folder: one plain name inside ours, nothing above it.
     std::vector<fs::path> pictures;
     if (!zone.empty() && zone.find_first_of("/\\:") == std::string::npos && zone != "." && zone != "..") {
         std::error_code ec;
-        for (fs::directory_iterator it(fs::path(FFolder) / zone, ec), end; !ec && it != end; it.increment(ec))
+        for (fs::directory_iterator it(fs::path(folder) / zone, ec), end; !ec && it != end; it.increment(ec))
             if (it->is_regular_file(ec) && IsPicture(it->path()))
                 pictures.push_back(it->path());
     }
     std::sort(pictures.begin(), pictures.end());
     if (pictures.empty()) {
-        if (FDownloadComplete)
-            FDownloadComplete(nullptr, nullptr, nullptr, 0, 0);
+        finish(failed);
         return;
     }
     const std::string adName = pictures.front().stem().string();
-    if (!FPreDownload || !FPreDownload(adName.c_str()))
-        return;   // refused: nothing more comes for this zone
-    if (!FDownloadComplete)
-        return;
-    std::ifstream in(pictures.front(), std::ios::binary);
-    std::string bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        FDownloadComplete(nullptr, nullptr, nullptr, 0, 0);
+    if (state->Stopped || !preDownload || !preDownload(adName.c_str())) {
+        finish([] {});   // refused: nothing more comes for this zone
         return;
     }
-    FDownloadComplete(adName.c_str(), zone.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                      static_cast<int>(bytes.size()), 1);
+    std::string bytes;
+    if (!ReadAtMost(pictures.front(), TLocalAdLibrary::MaxAdBytes, state->Stopped, bytes)) {
+        finish(failed);
+        return;
+    }
+    finish([&] {
+        downloadComplete(adName.c_str(), zone.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                         bytes.size(), 1);
+    });
+}
+
+} // namespace
+
+void TLocalAdLibrary::EnterZone(const char* zone)
+{
+    Stop();
+    if (!FStarted)
+        return;
+    auto state = std::make_shared<TDownload>();
+    try {
+        std::thread(Download, state, FFolder, std::string(zone ? zone : ""), FPreDownload, FDownloadComplete).detach();
+    } catch (const std::system_error&) {
+        // No thread to download on: the download failed.
+        state->Done = true;
+        if (FDownloadComplete)
+            FDownloadComplete(nullptr, nullptr, nullptr, 0, 0);
+    }
+    FDownload = std::move(state);
 }
 
 // ---- The library in use ----
@@ -180,6 +269,11 @@ public:
     {
         if (FLocal)
             FLocal->ReportImpression(adName, width, height, scale, screenWidth, screenHeight, clicked);
+    }
+    void WaitIdle() override
+    {
+        if (FLocal)
+            FLocal->WaitIdle();
     }
 
 private:

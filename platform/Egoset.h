@@ -1,8 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 // The advertising library, behind an interface. The default stand-in says
 // that the library did not start, so no advertisement is ever shown, unless
@@ -13,7 +13,7 @@
 using TAdPreDownloadFn = int (*)(const char* adName);
 // The downloaded bytes; missing texts or data report a failure.
 using TAdDownloadCompleteFn = void (*)(const char* text1, const char* text2,
-                                       const unsigned char* data, int size, int clickable);
+                                       const unsigned char* data, size_t size, int clickable);
 
 class TAdLibrary {
 public:
@@ -27,15 +27,23 @@ public:
     virtual void ExitZone(const char* zone = "");
     virtual void ReportImpression(const char* adName, int width, int height, float scale,
                                   int screenWidth, int screenHeight, int clicked);
+    // Waits until no download of the library's is running (tests).
+    virtual void WaitIdle() {}
 };
 
 // A library on the local disk. Entering zone Z "downloads" the first picture
 // (.png, .jpg, .jpeg, .bmp, by name) in the folder's sub-folder Z; the
 // picture's name without its extension is the advertisement's name, and every
-// advertisement may be clicked. A zone without a picture reports a failure.
-// The callbacks run on a thread of the library's own, one download at a time.
+// advertisement may be clicked. A zone without a picture, or a picture of more
+// than MaxAdBytes, reports a failure.
+// The callbacks run on a thread of the download's own. Leaving the zone (or
+// entering the next) stops the download without waiting for its reading:
+// once ExitZone has returned, no callback of that download comes.
 class TLocalAdLibrary : public TAdLibrary {
 public:
+    // The largest picture handed over: the most the game loads.
+    static constexpr size_t MaxAdBytes = 16u << 20;
+
     ~TLocalAdLibrary() override;
     // Starts when param1 is "local" and param2 names a folder (a game path).
     bool InitializeEgoset(const char* param1, const char* param2, int width, int height, int flags) override;
@@ -43,19 +51,20 @@ public:
     void SetPreDownloadFunction(TAdPreDownloadFn fn) override;
     void SetDownloadCompleteFunction(TAdDownloadCompleteFn fn) override;
     void EnterZone(const char* zone) override;
-    // Waits for a download still running, so no callback comes after the zone.
     void ExitZone(const char* zone = "") override;
-    // Waits until the download thread has ended (tests).
-    void WaitIdle();
+    // Waits until the last download has ended (tests).
+    void WaitIdle() override;
     const std::string& Folder() const { return FFolder; }
+
+    struct TDownload;
 
 private:
     std::string FFolder;
     bool FStarted = false;
     TAdPreDownloadFn FPreDownload = nullptr;
     TAdDownloadCompleteFn FDownloadComplete = nullptr;
-    std::thread FWorker;
-    void Download(const std::string& zone);
+    std::shared_ptr<TDownload> FDownload;   // the last one started
+    void Stop();
 };
 
 // The library in use: the installed one, else the default stand-in.

@@ -4,13 +4,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <set>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/OmegaScreen.h"
 #include "platform/Paths.h"
+#include "platform/PictureSize.h"
 #include "platform/Text.h"
 
 // ---- Rotated-tile cache ----
@@ -385,73 +390,52 @@ std::string LowerExtension(const std::string& path)
     return text::AsciiLower(path.substr(dot + 1));
 }
 
-uint32_t Big16(const std::string& d, size_t at)
-{
-    return (static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 8) | static_cast<unsigned char>(d[at + 1]);
-}
+// Reads a picture file, at most one byte past the limit: a FIFO or a device
+// is refused (and never waited on), and a file that grew past the limit
+// after it was measured is not read any further. fileBytes: the size it had,
+// -1 when it grew past the limit.
+enum class TReadResult { Read, Unreadable, TooLarge };
 
-uint32_t Big32(const std::string& d, size_t at)
+TReadResult ReadPictureFile(const std::string& path, std::string& out, long long& fileBytes)
 {
-    return (Big16(d, at) << 16) | Big16(d, at + 2);
-}
-
-// The picture's size as its file's header states it, without decoding;
-// false when the header does not say (the decoder then judges the file).
-bool HeaderSize(const std::string& ext, const std::string& d, long long& w, long long& h)
-{
-    if (ext == "png") {
-        if (d.size() < 24 || d.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || d.compare(12, 4, "IHDR") != 0)
-            return false;
-        w = Big32(d, 16);
-        h = Big32(d, 20);
-        return true;
+    const long long limit = TOmegaImageList::MaxPictureFileBytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return TReadResult::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return TReadResult::Unreadable;
     }
-    if (ext == "bmp") {
-        if (d.size() < 26 || d.compare(0, 2, "BM") != 0)
-            return false;
-        // The info header's own size, then the picture's.
-        TReader r{d, 14};
-        if (r.U32() == 12) {   // the old OS/2 header: 16-bit sizes
-            w = r.U16();
-            h = r.U16();
-        } else {
-            w = static_cast<int32_t>(r.U32());
-            h = static_cast<int32_t>(r.U32());   // negative: rows top-down
-        }
-        w = w < 0 ? -w : w;
-        h = h < 0 ? -h : h;
-        return true;
+    fileBytes = st.st_size;
+    if (st.st_size > limit) {
+        ::close(fd);
+        return TReadResult::TooLarge;
     }
-    // JPEG: the segments up to the first frame header, which holds the size.
-    if (d.size() < 4 || static_cast<unsigned char>(d[0]) != 0xFF || static_cast<unsigned char>(d[1]) != 0xD8)
-        return false;
-    size_t pos = 2;
-    while (pos + 4 <= d.size()) {
-        if (static_cast<unsigned char>(d[pos]) != 0xFF)
-            return false;
-        const unsigned marker = static_cast<unsigned char>(d[pos + 1]);
-        if (marker == 0xFF) {   // fill byte
-            ++pos;
+    out.assign(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0) {
+            ::close(fd);
+            return TReadResult::Unreadable;
         }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {   // no length follows
-            pos += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA)   // the end, or the data before any frame
-            return false;
-        const size_t length = Big16(d, pos + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7 || pos + 9 > d.size())
-                return false;
-            h = Big16(d, pos + 5);
-            w = Big16(d, pos + 7);
-            return true;
-        }
-        pos += 2 + length;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+        // It grew: one more byte past the limit shows it.
+        if (got == out.size() && static_cast<long long>(got) <= limit)
+            out.resize(std::min<size_t>(out.size() * 2, static_cast<size_t>(limit) + 1));
     }
-    return false;
+    ::close(fd);
+    out.resize(got);
+    if (static_cast<long long>(got) > limit) {
+        fileBytes = -1;   // how much more is not known
+        return TReadResult::TooLarge;
+    }
+    return TReadResult::Read;
 }
 
 bool TooLarge(long long w, long long h)
@@ -463,6 +447,11 @@ std::string SizeText(long long w, long long h)
 {
     return std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
            std::to_string(TOmegaImageList::MaxPictureSide) + " a side";
+}
+
+long long DecodedBytesOf(long long w, long long h)
+{
+    return w * h * 4;
 }
 
 } // namespace
@@ -545,24 +534,33 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
         return -1;
     }
     // Files past the limits are refused before they are read or decoded.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && st.st_size > MaxPictureFileBytes) {
-        LastError = "\"" + path + "\": " + std::to_string(st.st_size) + " bytes, more than " +
-                    std::to_string(MaxPictureFileBytes >> 20) + " MB";
-        return -1;
-    }
     std::string data;
-    if (!paths::ReadFile(gamePath, data)) {
+    long long fileBytes = 0;
+    switch (ReadPictureFile(path, data, fileBytes)) {
+    case TReadResult::Unreadable:
         LastError = "\"" + path + "\": cannot be read (missing or unreadable)";
         return -1;
+    case TReadResult::TooLarge:
+        LastError = "\"" + path + "\": " + (fileBytes >= 0 ? std::to_string(fileBytes) + " bytes, " : "") +
+                    "more than " + std::to_string(MaxPictureFileBytes >> 20) + " MB";
+        return -1;
+    case TReadResult::Read:
+        break;
     }
-    if (static_cast<long long>(data.size()) > MaxPictureFileBytes) {   // it grew meanwhile
-        LastError = "\"" + path + "\": more than " + std::to_string(MaxPictureFileBytes >> 20) + " MB";
+    // A size the header does not give could be anything once decoded.
+    long long headerW = 0, headerH = 0;
+    if (!pictures::HeaderSize(ext, data, headerW, headerH)) {
+        LastError = "\"" + path + "\": the picture's size cannot be read from its header (not a " + ext +
+                    " picture, or cut short)";
         return -1;
     }
-    long long headerW = 0, headerH = 0;
-    if (HeaderSize(ext, data, headerW, headerH) && TooLarge(headerW, headerH)) {
+    if (TooLarge(headerW, headerH)) {
         LastError = "\"" + path + "\": " + SizeText(headerW, headerH);
+        return -1;
+    }
+    if (FDecodedLimit > 0 && DecodedBytes() + DecodedBytesOf(headerW, headerH) > FDecodedLimit) {
+        LastError = "\"" + path + "\": " + std::to_string(headerW) + " x " + std::to_string(headerH) +
+                    " pixels, past the " + std::to_string(FDecodedLimit >> 20) + " MB the pictures of its list may take";
         return -1;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -580,8 +578,9 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
         LastError = "\"" + path + "\": picture does not decode: " + IMG_GetError();
         return -1;
     }
-    if (TooLarge(surface->w, surface->h)) {   // a header that did not say
-        LastError = "\"" + path + "\": " + SizeText(surface->w, surface->h);
+    if (surface->w != headerW || surface->h != headerH) {   // the limits were judged on the header's size
+        LastError = "\"" + path + "\": decodes at " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                    " pixels, not the " + std::to_string(headerW) + " x " + std::to_string(headerH) + " its header states";
         SDL_FreeSurface(surface);
         return -1;
     }
@@ -607,6 +606,14 @@ void TOmegaImageList::Remove(int index)
 }
 
 void TOmegaImageList::Clear() { FItems.clear(); }
+
+long long TOmegaImageList::DecodedBytes() const
+{
+    long long bytes = 0;
+    for (const auto& item : FItems)
+        bytes += DecodedBytesOf(item->Width, item->Height);
+    return bytes;
+}
 
 void TOmegaImageList::CreateTextures(TOmegaScreen& screen)
 {

@@ -91,11 +91,16 @@ public:
     // Adds one picture file (png, jpg/jpeg, bmp by extension) as a one-tile item
     // named after the file (without folder and extension); returns its index,
     // or -1 when it does not load (LastError says why). A file larger than
-    // MaxPictureFileBytes or a picture wider or higher than MaxPictureSide
-    // does not load; the size is read from the file's header before decoding.
+    // MaxPictureFileBytes, a picture wider or higher than MaxPictureSide, one
+    // past the decoded limit, or one whose header gives no size does not
+    // load; all of it is judged on the file's header before decoding.
     int AddFromFile(const std::string& gamePath);
     static constexpr int MaxPictureSide = 4096;
     static constexpr long long MaxPictureFileBytes = 16ll << 20;
+    // The most the list's pictures may take decoded, all together, at 4 bytes
+    // a pixel; a picture that would take it past that does not load. 0: no limit.
+    void SetDecodedLimit(long long bytes) { FDecodedLimit = bytes; }
+    long long DecodedBytes() const;
     void Remove(int index);
     void Clear();
     // Creates the textures of every item that has none yet.
@@ -114,4 +119,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<TImageListItem>> FItems;
+    long long FDecodedLimit = 0;
 };

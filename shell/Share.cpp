@@ -2,6 +2,9 @@
 #include "shell/Share.h"
 
 #include <map>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "platform/Forms.h"
 #include "platform/Paths.h"
@@ -67,23 +70,31 @@ void TShareScreen::LoadConfig()
 void TShareScreen::LoadPictures()
 {
     TOmegaImageList& list = Form1->ShareList;
+    // The pictures together stay within the limit: past it they do not load.
+    list.SetDecodedLimit(MaxPictureBytes);
     // Buttons often share pictures (an action button's disabled one is its
-    // normal one): each file is loaded once.
-    std::map<std::string, int> loaded;
+    // normal one): each file is loaded once, however the file names it
+    // ("wdata\a.png", "wdata/./a.png", a link).
+    std::map<std::pair<dev_t, ino_t>, int> loaded;
     auto load = [&](const std::string& file, int& index) {
         if (!Enabled)
             return;
-        const std::string path = paths::Map(file);
-        if (const auto known = loaded.find(path); known != loaded.end()) {
-            index = known->second;
-            return;
+        struct stat st {};
+        const bool known = ::stat(paths::Map(file).c_str(), &st) == 0;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        if (known) {
+            if (const auto same = loaded.find(id); same != loaded.end()) {
+                index = same->second;
+                return;
+            }
         }
         index = list.AddFromFile(file);
         if (index < 0) {
             Enabled = false;   // silently: the game then closes without an exit screen
             return;
         }
-        loaded.emplace(path, index);
+        if (known)
+            loaded.emplace(id, index);
     };
     for (share::TButton* b = FirstButton; b; b = b->Next) {
         load(b->HoverFile, b->HoverIndex);

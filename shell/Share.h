@@ -43,6 +43,9 @@ public:
     static constexpr int MaxCountdownSeconds = 60;
     // The most buttons kept, the exit button included: more fit no screen.
     static constexpr int MaxButtons = 64;
+    // The most the screen's pictures take decoded, all together (width x
+    // height x 4 bytes, summed): past it a picture does not load.
+    static constexpr long long MaxPictureBytes = 256ll << 20;
 
     TShareScreen();
     ~TShareScreen();
@@ -55,8 +58,9 @@ public:
     // The reading alone, from the file's text (no pictures loaded); every
     // file it names must exist, relative to the working directory.
     void ReadConfig(const std::string& fileText);
-    // Loads every button's pictures and the background, each file once; a
-    // picture that does not load switches the screen off.
+    // Loads every button's pictures and the background, each file once
+    // however it is named; a picture that does not load (or would take the
+    // pictures past MaxPictureBytes) switches the screen off.
     void LoadPictures();
 
     void AddButton(int hoverX, int hoverY, int hoverHeight, int hoverWidth,

@@ -73,9 +73,11 @@ extern int AdClicked;
 extern bool AdClosing, AdLeft;
 
 // The library's two callbacks, registered at start-up when it starts.
+// More bytes than a picture may have (TOmegaImageList::MaxPictureFileBytes)
+// are a failed download: nothing is written.
 int AdPreDownload(const char* adName);
 void AdDownloadComplete(const char* adName, const char* info, const unsigned char* data,
-                        int size, int clickable);
+                        size_t size, int clickable);
 
 void ClearKeysReleased();
 void ClearKeysDown();

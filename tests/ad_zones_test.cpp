@@ -4,8 +4,11 @@
 // library the test drives by hand where the moment of arrival matters.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -88,8 +91,8 @@ public:
         std::thread t([&] {
             wanted = Pre(name.c_str()) != 0;
             if (wanted)
-                Complete(name.c_str(), "zone", reinterpret_cast<const unsigned char*>(bytes.data()),
-                         static_cast<int>(bytes.size()), clickable);
+                Complete(name.c_str(), "zone", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                         clickable);
         });
         t.join();
         return wanted;
@@ -239,7 +242,7 @@ TEST_F(AdZones, ThePlayerSelectsTheLocalLibraryInGame1Ini)
     game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
     Start({}, "");
     EXPECT_EQ(f().EgosetService, 1);
-    AdLibrary().ExitZone("");   // waits for the download the logo asked for
+    AdLibrary().WaitIdle();   // the download the logo asked for
     EXPECT_EQ(AdDownloadState.load(), 1);
     WaitOutTheLogo();
     game.Frame();
@@ -419,6 +422,145 @@ TEST_F(AdZones, AReportedFailureEndsTheZoneAtOnce)
     EXPECT_EQ(game.State(), gsAdZone);
     game.Frame();
     EXPECT_EQ(game.State(), gsFirstProfile);
+}
+
+namespace {
+
+// Bytes this process has read so far, from any file.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+} // namespace
+
+// A zone's picture past the 16 MB a picture may have is a failed download:
+// none of it is read or written, and the zone ends at once.
+TEST_F(AdZones, APictureOverSixteenMegabytesIsAFailedDownloadThatReadsNothing)
+{
+    const long long limit = 16ll << 20;
+    for (const long long bytes : {limit, limit + 1, 800ll << 20}) {
+        TAdLog caseLog;
+        auto lib = std::make_unique<TRecordingLocalLibrary>(caseLog);
+        TRecordingLocalLibrary& local = *lib;
+        SetAdLibrary(std::move(lib));
+        TGameDriver g({.Start = false, .LinkWdata = true});
+        TAdSettings s;
+        s.ShowStart = "0";
+        g.WriteFile("game1.ini", AdConfigFile(s));
+        g.WriteFile("backdrop.png", Picture(800, 600, Blue));
+        // A picture that loads, padded; past the limit sparse, costing no disk.
+        const std::string small = Picture(200, 100, Red);
+        g.WriteFile("ads/exit/promo.png", bytes == limit ? testpics::PadPng(small, limit) : small);
+        std::filesystem::resize_file(std::filesystem::path(g.Dir()) / "ads/exit/promo.png", bytes);
+        ASSERT_TRUE(g.Start());
+        g.Frames(385);
+        g.Form().LeaveState(GameState);
+        const long long readBefore = BytesRead();
+        g.Form().EnterAdZone(1);
+        local.WaitIdle();
+        const long long read = BytesRead() - readBefore;
+        g.Frame();
+        if (bytes == limit) {
+            EXPECT_EQ(AdDownloadState.load(), 1);
+            EXPECT_EQ(g.State(), gsAdZone) << "shown";
+            EXPECT_EQ(g.Form().ReklamaList.Count(), 2);
+        } else {
+            EXPECT_EQ(AdDownloadState.load(), -1) << bytes;
+            EXPECT_FALSE(g.FileExists("reklama.png")) << bytes;
+            EXPECT_LT(read, 1 << 20) << bytes << ": the picture was read";
+            EXPECT_EQ(g.State(), gsExitScreen) << bytes << ": the zone ends at once";
+        }
+        g.Destroy();
+        SetAdLibrary(nullptr);
+    }
+}
+
+// Whatever library hands over more bytes than a picture may have, nothing is
+// written and the zone ends as after a failed download.
+TEST_F(AdZones, MoreBytesThanAPictureMayHaveAreAFailedDownload)
+{
+    TManualLibrary& lib = StartManual();
+    ASSERT_TRUE(lib.Deliver("promo", testpics::PadPng(Picture(200, 100, Red), (16u << 20) + 1)));
+    EXPECT_EQ(AdDownloadState.load(), -1);
+    EXPECT_FALSE(game.FileExists("reklama.png"));
+    WaitOutTheLogo();
+    game.Frame();
+    EXPECT_EQ(game.State(), gsFirstProfile);
+}
+
+namespace {
+
+// The local library with the game's wish to download held back until the
+// test lets it go: the download is then still under way when the zone ends.
+struct TGate {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Asked = false, Open = false;
+    TAdPreDownloadFn Game = nullptr;
+};
+TGate* Gate = nullptr;
+
+int GatedPreDownload(const char* name)
+{
+    std::unique_lock<std::mutex> hold(Gate->Lock);
+    Gate->Asked = true;
+    Gate->Changed.notify_all();
+    // Bounded, so that a library that waits for this download fails the test instead of hanging it.
+    Gate->Changed.wait_for(hold, std::chrono::seconds(5), [] { return Gate->Open; });
+    return Gate->Game(name);
+}
+
+class TGatedLocalLibrary : public TRecordingLocalLibrary {
+public:
+    using TRecordingLocalLibrary::TRecordingLocalLibrary;
+    void SetPreDownloadFunction(TAdPreDownloadFn fn) override
+    {
+        Gate->Game = fn;
+        TLocalAdLibrary::SetPreDownloadFunction(GatedPreDownload);
+    }
+};
+
+} // namespace
+
+TEST_F(AdZones, LeavingTheZoneDoesNotWaitForItsDownloadWhichThenWritesNothing)
+{
+    TGate gate;
+    Gate = &gate;
+    auto owned = std::make_unique<TGatedLocalLibrary>(log);
+    TGatedLocalLibrary& lib = *owned;
+    SetAdLibrary(std::move(owned));
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    Start({}, "");
+    {
+        std::unique_lock<std::mutex> hold(gate.Lock);
+        ASSERT_TRUE(gate.Changed.wait_for(hold, std::chrono::seconds(5), [&] { return gate.Asked; }));
+    }
+    // The wait of 3 seconds runs out while the download is held.
+    WaitOutTheLogo();
+    int frames = 0;
+    while (game.State() == gsAdZone && frames < 5 * 90) {
+        game.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    EXPECT_NEAR(frames, 3 * 90, 3);
+    EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter start", "exit start", "exit start"}));
+    {
+        std::lock_guard<std::mutex> hold(gate.Lock);
+        gate.Open = true;
+        gate.Changed.notify_all();
+    }
+    lib.WaitIdle();
+    EXPECT_FALSE(game.FileExists("reklama.png")) << "written after the zone was left";
+    EXPECT_EQ(AdDownloadState.load(), 0);
+    Gate = nullptr;
 }
 
 TEST_F(AdZones, AKeyHeldWhileWaitingEndsTheDisplayWhenTheAdvertisementArrives)
@@ -761,7 +903,7 @@ TEST(AdZonesKilled, TheSettingsFileSurvivesAnAdvertisementNamedAfterItWhenTheGam
     if (child == 0) {
         // The logo asks for the start-up advertisement; wait until it is stored.
         const char started = game.Start() ? '1' : '0';
-        AdLibrary().ExitZone("");
+        AdLibrary().WaitIdle();
         (void)!write(ready[1], &started, 1);
         std::raise(SIGKILL);
     }
@@ -808,7 +950,7 @@ int RecordPreDownload(const char* name)
     return 1;
 }
 
-void RecordDownloadComplete(const char* text1, const char* text2, const unsigned char*, int size, int clickable)
+void RecordDownloadComplete(const char* text1, const char* text2, const unsigned char*, size_t size, int clickable)
 {
     std::lock_guard<std::mutex> hold(CallbackLog->Lock);
     CallbackLog->Calls.push_back(text1 ? "complete " + std::string(text1) + " " + text2 + " " + std::to_string(size)
@@ -836,7 +978,7 @@ TEST(LocalAdLibrary, ServesAZonesPictureOnItsOwnThreadAndNothingOutsideItsFolder
     lib.SetDownloadCompleteFunction(RecordDownloadComplete);
 
     lib.EnterZone("zone");
-    lib.ExitZone("zone");   // waits for the download
+    lib.WaitIdle();
     const std::string first = Picture(2, 2, Red);
     EXPECT_EQ(log.Calls, (std::vector<std::string>{"pre a_first",
                                                    "complete a_first zone " + std::to_string(first.size()) + " 1"}));

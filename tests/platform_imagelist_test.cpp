@@ -10,6 +10,7 @@
 
 #include "platform/OmegaImageList.h"
 #include "platform/OmegaSprite.h"
+#include "platform/PictureSize.h"
 #include "support/PlatformHarness.h"
 #include "support/TestPictures.h"
 
@@ -53,6 +54,42 @@ std::string BmpClaiming(int w, int h)
         bmp[22 + i] = static_cast<char>((static_cast<uint32_t>(h) >> (8 * i)) & 0xFF);
     }
     return bmp;
+}
+
+// A segment of a JPEG: marker, length, body.
+std::string Segment(int marker, const std::string& body)
+{
+    return std::string{'\xFF', static_cast<char>(marker)} + Be16(static_cast<int>(body.size()) + 2) + body;
+}
+
+// A frame header of kind `marker` for a w x h picture of one component.
+std::string FrameHeader(int marker, int w, int h)
+{
+    return Segment(marker, "\x08" + Be16(h) + Be16(w) + std::string("\x01\x01\x11\x00", 4));
+}
+
+const std::string Soi("\xFF\xD8", 2), Eoi("\xFF\xD9", 2);
+const std::string App0 = Segment(0xE0, std::string("JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 14));
+
+// A BMP of the picture with an info header of `headerBytes` (12: the old
+// OS/2 header with 16-bit sizes; 40, 108, 124: Windows' headers).
+std::string BmpWithHeader(const TPicture& picture, uint32_t headerBytes)
+{
+    const std::string bmp = testpics::EncodeBmp(picture);
+    const std::string pixels = bmp.substr(54);
+    auto le = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string info;
+    if (headerBytes == 12)
+        info = le(12, 4) + le(static_cast<uint32_t>(picture.W), 2) + le(static_cast<uint32_t>(picture.H), 2) + le(1, 2) + le(24, 2);
+    else
+        info = le(headerBytes, 4) + bmp.substr(18, 36) + std::string(headerBytes - 40, '\0');
+    const uint32_t offset = 14 + headerBytes;
+    return "BM" + le(offset + static_cast<uint32_t>(pixels.size()), 4) + le(0, 4) + le(offset, 4) + info + pixels;
 }
 
 struct TImages : ::testing::Test {
@@ -282,13 +319,151 @@ TEST_F(TImages, AddsPicturesByExtension)
     EXPECT_EQ(List.AddFromFile((Dir / "none.png").string()), -1);
     EXPECT_NE(List.LastError.find("cannot be read"), std::string::npos);
     EXPECT_EQ(List.AddFromFile(Write("fake.jpg", "not a jpeg")), -1);
-    EXPECT_NE(List.LastError.find("does not decode"), std::string::npos);
+    EXPECT_NE(List.LastError.find("size cannot be read"), std::string::npos) << List.LastError;
     EXPECT_EQ(List.Count(), 1);
 
     List.CreateTextures(H.Screen);
     EXPECT_TRUE(List.Item(0)->HasTexture());
     List.Remove(0);
     EXPECT_EQ(List.Count(), 0);
+}
+
+// The size is read as the decoder reads it, or the header is refused; no
+// picture here holds any data to decode.
+TEST(PictureHeader, GivesTheSizeTheDecoderReadsOrNone)
+{
+    struct TCase {
+        const char* What;
+        const char* Type;
+        std::string Bytes;
+        long long W, H;   // 0: no size
+    };
+    const std::string frame = FrameHeader(0xC0, 20000, 30000);
+    std::string pngAfterChunk = testpics::EncodePng(TPicture(1, 1));
+    pngAfterChunk.insert(8, testpics::PngChunk("prVt", "IHDR"));
+    std::string pngDataFirst = testpics::PngClaiming(20000, 20000);
+    const size_t idat = pngDataFirst.find("IDAT") - 4;
+    const std::string idatChunk = pngDataFirst.substr(idat, pngDataFirst.size() - 12 - idat);
+    pngDataFirst = pngDataFirst.substr(0, 8) + idatChunk + pngDataFirst.substr(8, idat - 8) + pngDataFirst.substr(idat + idatChunk.size());
+    std::string pngLongHeader = testpics::PngClaiming(20000, 20000);
+    pngLongHeader[11] = 14;
+    const TCase cases[] = {
+        {"baseline", "jpg", Soi + App0 + frame + Eoi, 20000, 30000},
+        {"a stray byte after the start", "jpg", Soi + std::string(1, '\0') + App0 + frame + Eoi, 20000, 30000},
+        {"stray bytes and FF 00 between segments", "jpeg", Soi + App0 + std::string("\x12\xFF\x00\x34", 4) + frame + Eoi, 20000, 30000},
+        {"fill bytes before markers", "jpg", Soi + "\xFF\xFF\xFF" + App0 + "\xFF\xFF" + frame + Eoi, 20000, 30000},
+        {"RST and TEM stand alone", "jpg", Soi + App0 + std::string("\xFF\xD3\xFF\x01", 4) + frame + Eoi, 20000, 30000},
+        {"extended", "jpg", Soi + App0 + FrameHeader(0xC1, 20000, 30000) + Eoi, 20000, 30000},
+        {"progressive", "jpg", Soi + App0 + FrameHeader(0xC2, 20000, 30000) + Eoi, 20000, 30000},
+        {"a frame inside another segment", "jpg", Soi + Segment(0xE1, "Exif" + FrameHeader(0xC0, 1, 1)) + frame + Eoi, 20000, 30000},
+        {"the first of two frames", "jpg", Soi + frame + FrameHeader(0xC0, 1, 1) + Eoi, 20000, 30000},
+        {"no start marker", "jpg", App0 + frame + Eoi, 0, 0},
+        {"no frame", "jpg", Soi + App0 + Eoi, 0, 0},
+        {"scan data before any frame", "jpg", Soi + App0 + Segment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6)) + frame, 0, 0},
+        {"a second start", "jpg", Soi + App0 + Soi + frame + Eoi, 0, 0},
+        {"the frame header cut short", "jpg", Soi + App0 + frame.substr(0, 8), 0, 0},
+        {"a segment running past the end", "jpg", Soi + std::string("\xFF\xE0\x40\x00JFIF", 8) + frame.substr(0, 6), 0, 0},
+        {"a height of 0", "jpg", Soi + FrameHeader(0xC0, 100, 0) + Eoi, 0, 0},
+        {"empty", "jpg", "", 0, 0},
+        {"png", "png", testpics::EncodePng(TPicture(3, 2)), 3, 2},
+        {"png claiming", "png", testpics::PngClaiming(20000, 30000), 20000, 30000},
+        {"png, a chunk before the header", "png", pngAfterChunk, 1, 1},
+        {"png, data before the header", "png", pngDataFirst, 0, 0},
+        {"png, a header of the wrong length", "png", pngLongHeader, 0, 0},
+        {"png cut short", "png", testpics::PngClaiming(20000, 30000).substr(0, 20), 0, 0},
+        {"png, width 0", "png", testpics::PngClaiming(0, 30000), 0, 0},
+        {"png named jpg", "jpg", testpics::PngClaiming(20000, 30000), 0, 0},
+        {"bmp", "bmp", testpics::EncodeBmp(TPicture(3, 2)), 3, 2},
+        {"bmp top-down", "bmp", BmpClaiming(20000, -30000), 20000, 30000},
+        {"bmp, OS/2 header", "bmp", BmpWithHeader(TPicture(20000 % 65536, 3), 12), 20000, 3},
+        {"bmp, V5 header", "bmp", BmpWithHeader(TPicture(3, 2), 124), 3, 2},
+        {"bmp, width 0", "bmp", BmpClaiming(0, 30000), 0, 0},
+        {"bmp, negative width", "bmp", BmpClaiming(-20000, 30000), 0, 0},
+        {"bmp cut short", "bmp", testpics::EncodeBmp(TPicture(3, 2)).substr(0, 24), 0, 0},
+        {"bmp, other magic", "bmp", "BA" + testpics::EncodeBmp(TPicture(3, 2)).substr(2), 0, 0},
+        {"gif", "gif", "GIF89a\x03\x00\x02\x00", 0, 0},
+    };
+    for (const TCase& c : cases) {
+        long long w = -1, h = -1;
+        const bool found = pictures::HeaderSize(c.Type, c.Bytes, w, h);
+        EXPECT_EQ(found, c.W != 0) << c.What;
+        if (found) {
+            EXPECT_EQ(w, c.W) << c.What;
+            EXPECT_EQ(h, c.H) << c.What;
+        }
+    }
+}
+
+TEST(PictureHeader, EveryFrameKindGivesTheSize)
+{
+    for (int marker = 0xC0; marker <= 0xCF; ++marker) {
+        // C4, C8 and CC are other segments: skipped, and then there is no frame.
+        const bool frame = marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        long long w = 0, h = 0;
+        EXPECT_EQ(pictures::HeaderSize("jpg", Soi + App0 + FrameHeader(marker, 20000, 30000) + Eoi, w, h), frame)
+            << std::hex << marker;
+        if (frame) {
+            EXPECT_EQ(w, 20000) << std::hex << marker;
+            EXPECT_EQ(h, 30000) << std::hex << marker;
+        }
+    }
+}
+
+// The decoder agrees: each of these decodes at the size its header gives.
+TEST_F(TImages, PicturesDecodeAtTheSizeTheirHeaderGives)
+{
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        uint32_t Centre;   // the pixel in the middle
+    };
+    std::string pngAfterChunk = testpics::EncodePng(TPicture(7, 5, Green));
+    pngAfterChunk.insert(8, testpics::PngChunk("prVt", ""));
+    const uint32_t grey = 0xFF505050u;
+    std::string topDown = testpics::EncodeBmp(TPicture(7, 5, Green));
+    topDown[22] = static_cast<char>(-5);
+    for (int i = 23; i < 26; ++i)
+        topDown[i] = '\xFF';
+    const TCase cases[] = {
+        {"stray.jpg", testpics::EncodeGreyJpeg(21, 13, 0x50, 0xC0, std::string("\x00\x12\xFF\x00", 4)), grey},
+        {"filled.jpg", testpics::EncodeGreyJpeg(21, 13, 0x50, 0xC0, "\xFF\xFF" + App0 + "\xFF\xD0\xFF\x01"), grey},
+        {"extended.jpeg", testpics::EncodeGreyJpeg(21, 13, 0x50, 0xC1), grey},
+        {"progressive.jpg", testpics::EncodeGreyJpeg(21, 13, 0x50, 0xC2), grey},
+        {"exif.jpg", testpics::EncodeGreyJpeg(21, 13, 0x50, 0xC0, Segment(0xE1, "Exif" + FrameHeader(0xC0, 9000, 9000))), grey},
+        {"chunk.png", pngAfterChunk, Green},
+        {"os2.bmp", BmpWithHeader(TPicture(7, 5, Green), 12), Green},
+        {"v4.bmp", BmpWithHeader(TPicture(7, 5, Green), 108), Green},
+        {"v5.bmp", BmpWithHeader(TPicture(7, 5, Green), 124), Green},
+        {"topdown.bmp", topDown, Green},
+    };
+    for (const TCase& c : cases) {
+        const std::string type = std::string(c.Name).substr(std::string(c.Name).find('.') + 1);
+        long long w = 0, h = 0;
+        ASSERT_TRUE(pictures::HeaderSize(type, c.Bytes, w, h)) << c.Name;
+        const int index = List.AddFromFile(Write(c.Name, c.Bytes));
+        ASSERT_GE(index, 0) << c.Name << ": " << List.LastError;
+        TImageListItem* item = List.Item(index);
+        EXPECT_EQ(item->Width, w) << c.Name;
+        EXPECT_EQ(item->Height, h) << c.Name;
+        List.CreateTextures(H.Screen);
+        Frame([&] { item->Draw(H.Screen, 0, 0, 0); });
+        EXPECT_EQ(At(static_cast<int>(w / 2), static_cast<int>(h / 2)), c.Centre) << c.Name;
+    }
+}
+
+// Together a list's pictures stay within its limit when it has one.
+TEST_F(TImages, PicturesPastTheListsDecodedLimitDoNotLoad)
+{
+    const std::string twoByTwo = Write("two.png", testpics::EncodePng(TPicture(2, 2)));
+    const std::string oneByOne = Write("one.png", testpics::EncodePng(TPicture(1, 1)));
+    List.SetDecodedLimit(3 * 2 * 2 * 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(List.AddFromFile(twoByTwo), i) << List.LastError;
+    EXPECT_EQ(List.DecodedBytes(), 48);
+    EXPECT_EQ(List.AddFromFile(oneByOne), -1);
+    EXPECT_NE(List.LastError.find("1 x 1 pixels, past the"), std::string::npos) << List.LastError;
+    List.Remove(0);
+    EXPECT_EQ(List.AddFromFile(twoByTwo), 2) << List.LastError;
 }
 
 // Pictures added from files are refused past 4096 pixels a side, judged from
@@ -308,7 +483,14 @@ TEST_F(TImages, PicturesOverTheSizeLimitsDoNotLoad)
         {"wider.png", testpics::EncodePng(TPicture(4097, 1)), "4097 x 1 pixels"},
         {"taller.png", testpics::EncodePng(TPicture(1, 4097)), "1 x 4097 pixels"},
         {"claims.png", testpics::PngClaiming(20000, 20000), "20000 x 20000 pixels"},
+        {"behind.png", testpics::PngClaiming(20000, 20000).insert(8, testpics::PngChunk("prVt", "")), "20000 x 20000 pixels"},
         {"claims.jpg", JpegClaiming(20000, 20000), "20000 x 20000 pixels"},
+        // A stray byte or fill bytes do not hide the size from the reader.
+        {"stray.jpg", Soi + std::string(1, '\0') + JpegClaiming(20000, 20000).substr(2), "20000 x 20000 pixels"},
+        {"filled.jpg", Soi + "\xFF\xFF" + JpegClaiming(20000, 20000).substr(2), "20000 x 20000 pixels"},
+        {"progressive.jpg", Soi + App0 + FrameHeader(0xC2, 20000, 20000) + Eoi, "20000 x 20000 pixels"},
+        // Without a size there is nothing to judge: refused undecoded.
+        {"sizeless.jpg", Soi + App0 + Segment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6)), "size cannot be read"},
         {"legal.jpeg", JpegClaiming(4096, 4096), "does not decode"},   // on to the decoder
         {"wide.bmp", testpics::EncodeBmp(TPicture(4096, 1)), nullptr},
         {"wider.bmp", testpics::EncodeBmp(TPicture(4097, 1)), "4097 x 1 pixels"},

@@ -2,6 +2,7 @@
 // rectangles, the clicks, and closing only once the countdown has run out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,64 @@ TEST(ExitScreenTest, APictureNamedBySeveralButtonsIsLoadedOnce)
     game.Frame();
     EXPECT_EQ(game.Pixel(55, 55), 0xFFFF0000u);
     EXPECT_EQ(game.Pixel(105, 105), 0xFFFF0000u);
+}
+
+// An exit button only (N = 1): its normal, hover and disabled pictures and
+// the background, as named.
+void WriteExitOnlyScreen(TGameDriver& game, const std::string& background, const std::string& normal,
+                         const std::string& hover, const std::string& disabled)
+{
+    game.WriteFile("wdata/config.ini", "1\r\n" + background + "\r\n300 500 100 40\r\n300 500 100 40\r\n"
+                                       "300 500 100 40\r\n" + normal + "\r\n" + hover + "\r\n" + disabled +
+                                       "\r\n400 300\r\n5\r\n255 255 255\r\nTRUE\r\n20\r\n");
+}
+
+TEST(ExitScreenTest, OneFileIsLoadedOnceHoweverItIsNamed)
+{
+    TGameDriver game({.Start = false});
+    game.WriteFile("wdata/big.png", Png(0xFF336699u));
+    std::filesystem::create_symlink("big.png", std::filesystem::path(game.Dir()) / "wdata/alias.png");
+    WriteExitOnlyScreen(game, "wdata\\big.png", "wdata/./big.png", "wdata//big.png", "wdata/alias.png");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(ShareScreen->Enabled);
+    EXPECT_EQ(game.Form().ShareList.Count(), 1);
+    const share::TButton* exit = ShareScreen->ExitButton();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->NormalIndex, 0);
+    EXPECT_EQ(exit->HoverIndex, 0);
+    EXPECT_EQ(exit->DisabledIndex, 0);
+    EXPECT_EQ(ShareScreen->BackgroundIndex, 0);
+}
+
+// The screen's pictures together take at most 256 MB decoded: four of
+// 4096 x 4096 pixels. Past that a picture does not load, and the screen is
+// off as with any picture that does not load.
+TEST(ExitScreenTest, PicturesPastTheirMemoryBudgetSwitchTheScreenOff)
+{
+    for (const bool fifth : {false, true}) {
+        TGameDriver game({.Start = false});
+        for (int i = 0; i < 4; ++i)
+            game.WriteFile("wdata/p" + std::to_string(i) + ".jpg", testpics::EncodeGreyJpeg(4096, 4096, 0x40));
+        if (!fifth) {
+            WriteExitOnlyScreen(game, "wdata\\p3.jpg", "wdata\\p0.jpg", "wdata\\p1.jpg", "wdata\\p2.jpg");
+        } else {
+            // An action button with two of them, the exit button with two
+            // more and a small one, loaded last.
+            game.WriteFile("one.url", Shortcut("https://example.com/one"));
+            game.WriteFile("wdata/small.png", Png(0xFF336699u));
+            game.WriteFile("wdata/config.ini",
+                           "2\r\nwdata\\small.png\r\n10 10 20 20\r\n10 10 20 20\r\nwdata\\p0.jpg\r\nwdata\\p1.jpg\r\n"
+                           "one.url\r\n300 500 100 40\r\n300 500 100 40\r\n300 500 100 40\r\nwdata\\p2.jpg\r\n"
+                           "wdata\\p3.jpg\r\nwdata\\small.png\r\n400 300\r\n5\r\n255 255 255\r\nTRUE\r\n20\r\n");
+        }
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(ShareScreen->Enabled, !fifth) << fifth;
+        EXPECT_EQ(game.Form().ShareList.Count(), fifth ? 0 : 4) << fifth;
+        if (fifth) {
+            EXPECT_NE(game.Form().ShareList.LastError.find("small.png\": 20 x 10 pixels, past the 256 MB"),
+                      std::string::npos) << game.Form().ShareList.LastError;
+        }
+    }
 }
 
 TEST(ExitScreenTest, APictureOverTheSizeLimitSwitchesTheScreenOff)

@@ -105,6 +105,13 @@ std::string EncodePng(const TPicture& picture)
     return png;
 }
 
+std::string PngChunk(const char* type, const std::string& body)
+{
+    std::string chunk;
+    Chunk(chunk, type, body);
+    return chunk;
+}
+
 std::string PadPng(const std::string& png, size_t bytes)
 {
     const size_t end = png.size() - 12;   // the IEND chunk
@@ -126,6 +133,83 @@ std::string PngClaiming(int w, int h)
     Chunk(out, "IHDR", ihdr);
     out += png.substr(33);       // the one pixel's data and the end
     return out;
+}
+
+namespace {
+
+// Bits, most significant first, with a 0x00 stuffed after every 0xFF.
+struct TBitWriter {
+    std::string Out;
+    uint32_t Acc = 0;
+    int Count = 0;
+    void Put(uint32_t bits, int n)
+    {
+        for (int i = n - 1; i >= 0; --i) {
+            Acc = (Acc << 1) | ((bits >> i) & 1);
+            if (++Count == 8) {
+                Out += static_cast<char>(Acc);
+                if (Acc == 0xFF)
+                    Out += '\0';
+                Acc = 0;
+                Count = 0;
+            }
+        }
+    }
+    void Flush()
+    {
+        while (Count != 0)
+            Put(1, 1);
+    }
+};
+
+void Segment(std::string& jpeg, int marker, const std::string& body)
+{
+    jpeg += '\xFF';
+    jpeg += static_cast<char>(marker);
+    jpeg += static_cast<char>(((body.size() + 2) >> 8) & 0xFF);
+    jpeg += static_cast<char>((body.size() + 2) & 0xFF);
+    jpeg += body;
+}
+
+} // namespace
+
+std::string EncodeGreyJpeg(int w, int h, uint8_t grey, int frame, const std::string& afterStart)
+{
+    auto be16 = [](int v) { return std::string{static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)}; };
+    std::string jpeg = std::string("\xFF\xD8", 2) + afterStart;
+    Segment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));   // every step 1
+    Segment(jpeg, frame, std::string("\x08", 1) + be16(h) + be16(w) + std::string("\x01\x01\x11\x00", 4));
+    // DC: the twelve sizes 0..11, four bits each; AC: only the end of block, one bit "0".
+    std::string dc(1, '\x00');
+    for (int len = 1; len <= 16; ++len)
+        dc += static_cast<char>(len == 4 ? 12 : 0);
+    for (int s = 0; s < 12; ++s)
+        dc += static_cast<char>(s);
+    Segment(jpeg, 0xC4, dc);
+    std::string ac(1, '\x10');
+    for (int len = 1; len <= 16; ++len)
+        ac += static_cast<char>(len == 1 ? 1 : 0);
+    ac += '\0';
+    Segment(jpeg, 0xC4, ac);
+    const bool progressive = frame == 0xC2;
+    Segment(jpeg, 0xDA, std::string("\x01\x01\x00\x00", 4) + static_cast<char>(progressive ? 0 : 63) + '\0');
+    // A flat block has only its DC term, 8 * (grey - 128) at step 1; every
+    // block after the first repeats it (a difference of 0).
+    TBitWriter bits;
+    const long long blocks = static_cast<long long>((w + 7) / 8) * ((h + 7) / 8);
+    for (long long b = 0; b < blocks; ++b) {
+        const int diff = b == 0 ? 8 * (grey - 128) : 0;
+        int size = 0;
+        for (int m = diff < 0 ? -diff : diff; m; m >>= 1)
+            ++size;
+        bits.Put(static_cast<uint32_t>(size), 4);
+        if (size)
+            bits.Put(static_cast<uint32_t>(diff < 0 ? diff + (1 << size) - 1 : diff), size);
+        if (!progressive)
+            bits.Put(0, 1);   // end of block
+    }
+    bits.Flush();
+    return jpeg + bits.Out + std::string("\xFF\xD9", 2);
 }
 
 std::string EncodeBmp(const TPicture& picture)

@@ -18,6 +18,9 @@ struct TPicture {
 // PNG bytes (RGBA, uncompressed deflate) of a picture.
 std::string EncodePng(const TPicture& picture);
 
+// One PNG chunk: length, type, body, CRC.
+std::string PngChunk(const char* type, const std::string& body);
+
 // The same PNG made exactly `bytes` long by a private chunk before its end
 // (decoders skip it); `bytes` must leave room for the chunk's 12 bytes.
 std::string PadPng(const std::string& png, size_t bytes);
@@ -25,6 +28,12 @@ std::string PadPng(const std::string& png, size_t bytes);
 // A PNG whose header claims w x h pixels but that holds almost no pixel data:
 // only a reader that trusts the header before decoding can tell its size.
 std::string PngClaiming(int w, int h);
+
+// JPEG bytes of a w x h picture of one grey level: one component, Huffman
+// coded, with the frame header `frame` (0xC0 baseline, 0xC1 extended,
+// 0xC2 progressive with its one DC scan). `afterStart` goes right after the
+// start marker (stray bytes, fill bytes, markers the decoder skips).
+std::string EncodeGreyJpeg(int w, int h, uint8_t grey, int frame = 0xC0, const std::string& afterStart = "");
 
 // BMP bytes (24 bits, bottom-up) of a picture.
 std::string EncodeBmp(const TPicture& picture);
