@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -10,10 +9,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/OmegaImageList.h"
 #include "platform/Paths.h"
@@ -121,43 +116,6 @@ bool IsPicture(const fs::path& p)
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp";
 }
 
-// Reads a regular file of at most `limit` bytes, a bounded piece at a time,
-// giving up once the download is stopped. False when it cannot be read, is
-// not a regular file (a FIFO would never end), or holds more than `limit`:
-// at most limit + 1 bytes are read.
-bool ReadAtMost(const fs::path& path, size_t limit, const std::atomic<bool>& stopped, std::string& out)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
-        || static_cast<unsigned long long>(st.st_size) > limit) {
-        ::close(fd);
-        return false;
-    }
-    constexpr size_t Piece = 1u << 20;
-    out.clear();
-    out.reserve(static_cast<size_t>(st.st_size) + 1);
-    bool ok = true;
-    while (ok && out.size() <= limit && !stopped) {
-        const size_t at = out.size();
-        const size_t want = std::min(Piece, limit + 1 - at);
-        out.resize(at + want);
-        const ssize_t n = ::read(fd, out.data() + at, want);
-        if (n < 0 && errno == EINTR) {
-            out.resize(at);
-            continue;
-        }
-        ok = n >= 0;
-        out.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        if (n == 0)
-            break;
-    }
-    ::close(fd);
-    return ok && out.size() <= limit && !stopped;
-}
-
 // Runs on the download's own thread, with copies of all it needs.
 void Download(std::shared_ptr<TLocalAdLibrary::TDownload> state, std::string folder, std::string zone,
               TAdPreDownloadFn preDownload, TAdDownloadCompleteFn downloadComplete)
@@ -194,7 +152,8 @@ void Download(std::shared_ptr<TLocalAdLibrary::TDownload> state, std::string fol
         return;
     }
     std::string bytes;
-    if (!ReadAtMost(pictures.front(), TLocalAdLibrary::MaxAdBytes, state->Stopped, bytes)) {
+    if (paths::ReadFileAtMost(pictures.front().string(), TLocalAdLibrary::MaxAdBytes, bytes, &state->Stopped)
+        != paths::TReadResult::Read) {
         finish(failed);
         return;
     }

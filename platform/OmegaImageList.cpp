@@ -4,14 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <set>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/OmegaScreen.h"
 #include "platform/Paths.h"
@@ -390,54 +386,6 @@ std::string LowerExtension(const std::string& path)
     return text::AsciiLower(path.substr(dot + 1));
 }
 
-// Reads a picture file, at most one byte past the limit: a FIFO or a device
-// is refused (and never waited on), and a file that grew past the limit
-// after it was measured is not read any further. fileBytes: the size it had,
-// -1 when it grew past the limit.
-enum class TReadResult { Read, Unreadable, TooLarge };
-
-TReadResult ReadPictureFile(const std::string& path, std::string& out, long long& fileBytes)
-{
-    const long long limit = TOmegaImageList::MaxPictureFileBytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return TReadResult::Unreadable;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return TReadResult::Unreadable;
-    }
-    fileBytes = st.st_size;
-    if (st.st_size > limit) {
-        ::close(fd);
-        return TReadResult::TooLarge;
-    }
-    out.assign(static_cast<size_t>(st.st_size) + 1, '\0');
-    size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return TReadResult::Unreadable;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-        // It grew: one more byte past the limit shows it.
-        if (got == out.size() && static_cast<long long>(got) <= limit)
-            out.resize(std::min<size_t>(out.size() * 2, static_cast<size_t>(limit) + 1));
-    }
-    ::close(fd);
-    out.resize(got);
-    if (static_cast<long long>(got) > limit) {
-        fileBytes = -1;   // how much more is not known
-        return TReadResult::TooLarge;
-    }
-    return TReadResult::Read;
-}
-
 bool TooLarge(long long w, long long h)
 {
     return w > TOmegaImageList::MaxPictureSide || h > TOmegaImageList::MaxPictureSide;
@@ -536,15 +484,16 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
     // Files past the limits are refused before they are read or decoded.
     std::string data;
     long long fileBytes = 0;
-    switch (ReadPictureFile(path, data, fileBytes)) {
-    case TReadResult::Unreadable:
+    switch (paths::ReadFileAtMost(path, static_cast<size_t>(MaxPictureFileBytes), data, nullptr, &fileBytes)) {
+    case paths::TReadResult::Unreadable:
+    case paths::TReadResult::Stopped:
         LastError = "\"" + path + "\": cannot be read (missing or unreadable)";
         return -1;
-    case TReadResult::TooLarge:
+    case paths::TReadResult::TooLarge:
         LastError = "\"" + path + "\": " + (fileBytes >= 0 ? std::to_string(fileBytes) + " bytes, " : "") +
                     "more than " + std::to_string(MaxPictureFileBytes >> 20) + " MB";
         return -1;
-    case TReadResult::Read:
+    case paths::TReadResult::Read:
         break;
     }
     // A size the header does not give could be anything once decoded.

@@ -1,8 +1,10 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -142,35 +144,60 @@ bool FileExists(const std::string& gamePath)
     return ::stat(Map(gamePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReadFile(const std::string& gamePath, std::string& out)
+TReadResult ReadFileAtMost(const std::string& path, size_t limit, std::string& out, const std::atomic<bool>* stop,
+                           long long* fileBytes)
 {
-    const std::string path = Map(gamePath);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO is refused below, never waited on at the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return TReadResult::Unreadable;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return TReadResult::Unreadable;
+    }
+    if (fileBytes)
+        *fileBytes = st.st_size;
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        ::close(fd);
+        return TReadResult::TooLarge;
     }
     std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
+    data.reserve(static_cast<size_t>(st.st_size) + 1);
+    TReadResult result = TReadResult::Read;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (stop && stop->load()) {
+            result = TReadResult::Stopped;
+            break;
+        }
+        // One byte past the limit shows a file that grew since it was measured.
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - data.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return false;
+            result = TReadResult::Unreadable;
+            break;
         }
         if (n == 0)
             break;
         data.append(buffer, static_cast<size_t>(n));
+        if (data.size() > limit) {
+            if (fileBytes)
+                *fileBytes = -1;   // how much more is not known
+            result = TReadResult::TooLarge;
+            break;
+        }
     }
     ::close(fd);
-    out = std::move(data);
-    return true;
+    if (result == TReadResult::Read)
+        out = std::move(data);
+    return result;
+}
+
+bool ReadFile(const std::string& gamePath, std::string& out)
+{
+    return ReadFileAtMost(Map(gamePath), std::numeric_limits<size_t>::max() - 1, out) == TReadResult::Read;
 }
 
 bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err, TLinks links)

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,17 @@ namespace paths {
 std::string Map(const std::string& gamePath);
 // A regular file (not a folder).
 bool FileExists(const std::string& gamePath);
-// Reads a whole file; false when it cannot be read.
+// Reads a whole file; false when it cannot be read (not a regular file,
+// missing, unreadable); `out` is then left as it was.
 bool ReadFile(const std::string& gamePath, std::string& out);
+enum class TReadResult { Read, Unreadable, TooLarge, Stopped };
+// Reads the regular file `path` (a file system path, not a game one) of at
+// most `limit` bytes, never reading more than limit + 1: one that grew past
+// the limit while it was read is not read any further. `stop`, when given, is
+// looked at between pieces. `fileBytes` gets the size the file had when
+// opened, -1 when it grew past the limit. `out` changes only when Read.
+TReadResult ReadFileAtMost(const std::string& path, size_t limit, std::string& out,
+                           const std::atomic<bool>* stop = nullptr, long long* fileBytes = nullptr);
 // What a write does with a target that is a symbolic link: replace the link
 // by the new file, or write through it, so the file it names gets the new
 // contents and the link stays.
