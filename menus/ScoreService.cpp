@@ -46,10 +46,7 @@ std::optional<std::string> AddressFrom(const char* source, const std::string& ra
 {
     // Editors leave spaces and line ends around a value; only what is
     // between them is the address.
-    constexpr const char* kSpace = " \t\r\n\v\f";
-    const size_t first = raw.find_first_not_of(kSpace);
-    const std::string value =
-        first == std::string::npos ? std::string() : raw.substr(first, raw.find_last_not_of(kSpace) + 1 - first);
+    const std::string value = text::Trim(raw);
     std::string why;
     std::optional<std::string> host = ParseScoreServerAddress(value, &why);
     if (!host)

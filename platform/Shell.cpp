@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Paths.h"
+#include "platform/Text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,15 +33,6 @@ bool Headless()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (!x11 || !*x11) && (!wayland || !*wayland);
-}
-
-std::string Trim(const std::string& s)
-{
-    const char* blanks = " \t\r\n";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -142,21 +134,22 @@ std::string ReadShortcutUrl(const std::string& contents)
     // Keys before any section count as well as those of [InternetShortcut].
     bool inSection = true;
     for (size_t n = 0; n < lines.size(); ++n) {
-        std::string line = Trim(lines[n]);
+        std::string line = text::Trim(lines[n]);
         if (n == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0)
-            line = Trim(line.substr(3));
+            line = text::Trim(line.substr(3));
         if (line.empty() || line[0] == ';')
             continue;
         if (line.front() == '[') {
             const size_t close = line.find(']');
-            inSection = close != std::string::npos && EqualsNoCase(Trim(line.substr(1, close - 1)), "InternetShortcut");
+            inSection = close != std::string::npos
+                        && EqualsNoCase(text::Trim(line.substr(1, close - 1)), "InternetShortcut");
             continue;
         }
         if (!inSection)
             continue;
         const size_t eq = line.find('=');
-        if (eq != std::string::npos && EqualsNoCase(Trim(line.substr(0, eq)), "URL"))
-            return Trim(line.substr(eq + 1));
+        if (eq != std::string::npos && EqualsNoCase(text::Trim(line.substr(0, eq)), "URL"))
+            return text::Trim(line.substr(eq + 1));
     }
     return {};
 }

@@ -197,6 +197,15 @@ std::string AsciiLower(std::string s)
     return s;
 }
 
+std::string Trim(const std::string& s)
+{
+    const char* blanks = " \t\r\n";
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
 std::string IntToStr(long long v)
 {
     return std::to_string(v);

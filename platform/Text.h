@@ -22,6 +22,8 @@ void Utf8PopBack(std::string& s);
 // ASCII letters to lower case; other bytes (UTF-8 and CP1251 letters among
 // them) stay as they are.
 std::string AsciiLower(std::string s);
+// Without the spaces, tabs and line ends at either end.
+std::string Trim(const std::string& s);
 
 // Pascal-style conversions used by the readers: optional sign, decimal
 // digits, nothing else (no spaces, no hex), within the 32-bit Integer range.
