@@ -22,13 +22,17 @@ struct TStoreUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How long a write waits for another process holding the file (a backup,
+// the sqlite3 shell) unless told otherwise.
+constexpr int kDefaultBusyWaitMs = 5000;
+
 class TScoreStore {
 public:
     // Opens the file, creating it and its tables on first use. Throws
     // std::runtime_error saying why when it cannot (a missing or read-only
     // folder, not a database, ...). A write waits up to `busyWaitMs` for
     // another process holding the file (a backup, the sqlite3 shell).
-    explicit TScoreStore(const std::string& path, int busyWaitMs = 5000);
+    explicit TScoreStore(const std::string& path, int busyWaitMs = kDefaultBusyWaitMs);
     ~TScoreStore();
     TScoreStore(const TScoreStore&) = delete;
     TScoreStore& operator=(const TScoreStore&) = delete;

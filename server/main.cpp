@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "server/ScoreServer.h"
+#include "server/ScoreStore.h"
 
 namespace {
 
@@ -39,22 +40,21 @@ struct TOptions {
     std::string Address = "127.0.0.1";
     std::string Database = "scores.sqlite";
     std::chrono::seconds Deadline = kRequestDeadline;
-    int BusyWaitMs = 5000;
+    int BusyWaitMs = kDefaultBusyWaitMs;
     bool Help = false;
 };
 
-bool ParsePort(const std::string& text, int& port)
+// Plain decimal digits, no more of them than `high` has, within low..high;
+// `out` is set only then.
+bool ParseWhole(const std::string& text, int low, int high, int& out)
 {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    port = std::stoi(text);
-    return port <= 65535;
-}
-
-bool ParseSeconds(const std::string& text, std::chrono::seconds& seconds)
-{
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    seconds = std::chrono::seconds(std::stoi(text));
-    return seconds.count() >= 1 && seconds.count() <= 3600;
+    if (text.empty() || text.size() > std::to_string(high).size()
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int value = std::stoi(text);
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
 }
 
 // "--name value" or "--name=value". Returns an error, empty when fine.
@@ -79,7 +79,7 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
             return "unknown argument: " + arg;
         }
         if (arg == "--port") {
-            if (!ParsePort(value, options.Port)) return "not a port: " + value;
+            if (!ParseWhole(value, 0, 65535, options.Port)) return "not a port: " + value;
         } else if (arg == "--listen") {
             if (value.empty()) return "--listen needs an address";
             options.Address = value;
@@ -87,11 +87,11 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
             if (value.empty()) return "--database needs a file";
             options.Database = value;
         } else if (arg == "--deadline") {
-            if (!ParseSeconds(value, options.Deadline)) return "not a number of seconds from 1 to 3600: " + value;
+            int seconds = 0;
+            if (!ParseWhole(value, 1, 3600, seconds)) return "not a number of seconds from 1 to 3600: " + value;
+            options.Deadline = std::chrono::seconds(seconds);
         } else if (arg == "--busy-wait") {
-            if (value.empty() || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos)
-                return "not a number of milliseconds: " + value;
-            options.BusyWaitMs = std::stoi(value);
+            if (!ParseWhole(value, 0, 9'999'999, options.BusyWaitMs)) return "not a number of milliseconds: " + value;
         } else {
             return "unknown argument: " + arg;
         }
