@@ -3,12 +3,9 @@
 // being served.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
-#include <netinet/in.h>
 #include <poll.h>
-#include <regex>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,60 +17,6 @@ using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
 namespace {
-
-// A socket bound to the loopback address `from` and connected to
-// 127.0.0.1:port, or -1.
-int ConnectFrom(const char* from, int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &local.sin_addr);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0
-        && ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
-}
-
-struct TTimedReply {
-    int Status = 0;   // 0: no whole status line within the bound
-    milliseconds Took{};
-};
-
-// A GET from 127.0.0.1, waiting at most `bound` for the server to answer and close.
-TTimedReply TimedGet(int port, const std::string& target, milliseconds bound)
-{
-    TTimedReply reply;
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + bound;
-    const int fd = ConnectFrom("127.0.0.1", port);
-    if (fd < 0) return reply;
-    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    std::string all;
-    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-        char chunk[4096];
-        for (Clock::time_point now = start; now < end; now = Clock::now()) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(duration_cast<milliseconds>(end - now).count()) + 1) <= 0) continue;
-            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            all.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    reply.Took = duration_cast<milliseconds>(Clock::now() - start);
-    static const std::regex status("^HTTP/1\\.[01] ([0-9]{3}) ");
-    std::smatch m;
-    if (std::regex_search(all, m, status)) reply.Status = std::stoi(m[1]);
-    return reply;
-}
 
 struct TSlowStats {
     int Opened = 0;
@@ -106,7 +49,7 @@ TSlowStats Trickle(const char* from, int port, int count, Clock::duration span, 
     for (Clock::time_point tick = Clock::now(); tick < end; tick += every) {
         for (TSlot& s : slots) {
             if (s.Fd < 0) {
-                s.Fd = ConnectFrom(from, port);
+                s.Fd = ConnectFrom(port, from);
                 s.Opened = Clock::now();
                 if (s.Fd < 0) continue;
                 ++stats.Opened;
@@ -171,9 +114,10 @@ TEST(ScoresSlowClients, TwoHundredTricklingConnectionsFromOneAddressDoNotHoldUpA
     milliseconds worst{};
     const std::string targets[] = {"/cgi/version.pl?version&prg=Kestrun", "/cgi/version.pl?prg=Kestrun&show&type=0"};
     for (int i = 0; trickling; ++i) {
-        const TTimedReply reply = TimedGet(port, targets[i % 2], duration_cast<milliseconds>(kSpan + 10s));
+        const Clock::time_point start = Clock::now();
+        const TReply reply = Get(port, targets[i % 2]);
         ++(reply.Status == 200 ? replies : unanswered);
-        worst = std::max(worst, reply.Took);
+        worst = std::max(worst, duration_cast<milliseconds>(Clock::now() - start));
     }
     attacker.join();
 

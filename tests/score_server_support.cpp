@@ -133,14 +133,10 @@ bool TScoresProcess::WaitForOutput(const std::string& text, std::chrono::millise
     return FChanged.wait_for(lock, bound, [&] { return FOutput.find(text) != std::string::npos; });
 }
 
-TReply RawRequest(int port, const std::string& request, const std::string& from)
+int ConnectFrom(int port, const std::string& from)
 {
-    TReply reply;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return reply;
-    timeval timeout{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (fd < 0) return -1;
     // The port is left to connect, so a flood from one address does not run out of them.
     int yes = 1;
     ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
@@ -154,8 +150,19 @@ TReply RawRequest(int port, const std::string& request, const std::string& from)
         || ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0
         || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
-        return reply;
+        return -1;
     }
+    return fd;
+}
+
+TReply RawRequest(int port, const std::string& request, const std::string& from)
+{
+    TReply reply;
+    const int fd = ConnectFrom(port, from);
+    if (fd < 0) return reply;
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     size_t sent = 0;
     while (sent < request.size()) {
         const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);

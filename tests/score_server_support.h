@@ -70,6 +70,9 @@ struct TReply {
     std::string Body;
 };
 
+// A socket bound to the loopback address `from` and connected to
+// 127.0.0.1:port, or -1.
+int ConnectFrom(int port, const std::string& from);
 // Sends `request` as it stands to 127.0.0.1:port from the loopback address
 // `from` and reads until the server closes; gives up after a few seconds
 // without data.
