@@ -74,8 +74,8 @@ bool IsGameName(const fs::path& rel)
         return true;
     if (++part != rel.end())
         return false;
-    // The settings file is written through a temporary file beside it.
-    return first == "config.cfg" || first == "config.cfg" + std::string(paths::kTempSuffix) || first == "game1.ini"
+    // The settings file is written through temporary files beside it.
+    return first == "config.cfg" || paths::IsTempNameOf("config.cfg", first) || first == "game1.ini"
            || first == "scores.cfg" || first.ends_with(".url");
 }
 

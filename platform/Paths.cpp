@@ -6,8 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <fcntl.h>
-#include <mutex>
+#include <cstdio>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +58,7 @@ std::string Beside(const std::string& folder, const std::string& name)
 }
 
 // The file that symbolic links lead to (it may not exist yet). A loop of
-// links is left as it is and gets replaced like any file.
+// links gives back the path itself, which the save then refuses.
 std::string FollowLinks(const std::string& path)
 {
     std::string current = path;
@@ -73,59 +76,83 @@ std::string FollowLinks(const std::string& path)
     return path;
 }
 
-// An exclusive lock on a folder, held across processes, with a bounded wait:
-// a game stopped in the middle of a save must not freeze the others for ever.
-// A folder that cannot be locked (a file system without flock) is saved to
-// without one, as a lone game does.
-class TFolderLock {
-public:
-    explicit TFolderLock(const std::string& folder)
-    {
-        FFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (FFd < 0) {
-            FHeld = errno != ENOENT && errno != ENOTDIR;
-            if (!FHeld)
-                FError = Reason("cannot open the folder", folder, errno);
-            return;
-        }
-        for (int waited = 0;; ++waited) {
-            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0) {
-                FHeld = true;
-                return;
-            }
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK) {
-                FHeld = true;
-                return;
-            }
-            if (waited >= kWaitMs) {
-                FError = "another program kept \"" + folder + "\" locked for "
-                         + std::to_string(kWaitMs / 1000) + " s";
-                return;
-            }
-            const timespec ms{0, 1000000};
-            ::nanosleep(&ms, nullptr);
-        }
-    }
-    ~TFolderLock()
-    {
-        if (FFd >= 0)
-            ::close(FFd);   // lets go of the lock
-    }
-    TFolderLock(const TFolderLock&) = delete;
-    TFolderLock& operator=(const TFolderLock&) = delete;
+int (*Flock)(int, int) = ::flock;
 
-    bool Held() const { return FHeld; }
-    int Fd() const { return FFd; }
-    const std::string& Error() const { return FError; }
+// A name no other save uses: the process and 64 random bits. The pid lets a
+// later save tell a save that died part way from one still running.
+std::string TempName(const std::string& path)
+{
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        static std::atomic<uint64_t> counter{0};
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        bits = (static_cast<uint64_t>(now.tv_sec) << 30) ^ static_cast<uint64_t>(now.tv_nsec) ^ (++counter << 48);
+    }
+    char middle[48];
+    std::snprintf(middle, sizeof middle, "%ld-%016llx", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(bits));
+    return path + kTempPrefix + middle + kTempEnd;
+}
 
-private:
-    static constexpr int kWaitMs = 10000;
-    int FFd = -1;
-    bool FHeld = false;
-    std::string FError;
-};
+// The pid in a temporary name made by TempName, or 0.
+pid_t OwnerOf(const std::string& middle)
+{
+    const size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 10)
+        return 0;
+    long long pid = 0;
+    for (size_t i = 0; i < dash; ++i) {
+        if (middle[i] < '0' || middle[i] > '9')
+            return 0;
+        pid = pid * 10 + (middle[i] - '0');
+    }
+    return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary files of `path` that saves killed part way left.
+// One is stale only when its process is gone and its lock can be had: a live
+// save holds the lock on its file until the rename. Where locks cannot be
+// had (NFS emulates flock with byte-range locks, which a file opened for
+// reading cannot take) nothing is removed; the files wait for a later save
+// on a folder that locks. Never waits for anything.
+void ClearStaleTemps(const std::string& folder, const std::string& path)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;   // a folder that cannot be read (mode 0300): left for later
+    const size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = base + kTempPrefix;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (!IsTempNameOf(base, name))
+            continue;
+        const std::string full = Beside(folder, name);
+        if (name == base + kLegacyTemp) {
+            // An earlier version's one name, written only under a lock of
+            // the whole folder: removed only when that lock is free.
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0 && Flock(fd, LOCK_EX | LOCK_NB) == 0)
+                ::unlink(full.c_str());
+            if (fd >= 0)
+                ::close(fd);
+            continue;
+        }
+        const pid_t owner = OwnerOf(name.substr(prefix.size()));
+        if (owner == ::getpid() || !(::kill(owner, 0) != 0 && errno == ESRCH))
+            continue;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        if (Flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+            && ::lstat(full.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            ::unlink(full.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 } // namespace
 
@@ -209,19 +236,6 @@ bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::
     }
     const std::string path = links == TLinks::WriteThrough ? FollowLinks(named) : named;
 
-    // Saves into one folder take turns, across processes too: the temporary
-    // file below is only made, written and renamed by the save holding the
-    // folder's lock, so no save renames another's half-written file into
-    // place. A killed save lets go of the lock with its process.
-    static std::mutex turns;
-    const std::lock_guard<std::mutex> turn(turns);
-    const std::string folder = FolderOf(path);
-    TFolderLock lock(folder);
-    if (!lock.Held()) {
-        err = lock.Error();
-        return false;
-    }
-
     // A device, a FIFO or a folder in the file's place is not ours to
     // replace; a link is, only where the caller asked for links to be replaced.
     struct stat old {};
@@ -231,25 +245,35 @@ bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::
         return false;
     }
 
-    // One temporary name per file, beside it, so the rename below stays within
-    // one file system; a save that was killed part way leaves at most this
-    // one behind, and the next save starts it afresh.
-    const std::string temp = path + kTempSuffix;
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Every save writes a file of its own beside the target (the rename below
+    // stays within one file system) and renames it into place, so saves of
+    // several games at once never meet half way and none waits for another.
+    const std::string folder = FolderOf(path);
+    ClearStaleTemps(folder, path);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = TempName(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         err = Reason("cannot create a temporary file in", folder, errno);
         return false;
     }
+    // Held until the file is renamed or removed: tells a later save this one
+    // is alive. Without locks the save goes on all the same.
+    Flock(fd, LOCK_EX | LOCK_NB);
 
     // The new file keeps the old one's permissions.
     if (exists && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
 
     auto fail = [&](const char* what, const std::string& subject, int error) {
+        ::unlink(temp.c_str());
         if (fd >= 0)
             ::close(fd);
-        ::unlink(temp.c_str());
         err = Reason(what, subject, error);
         return false;
     };
@@ -258,19 +282,39 @@ bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::
         return fail("cannot write", temp, errno);
     if (::fsync(fd) != 0)
         return fail("cannot flush", temp, errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail("cannot close", temp, errno);
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail("cannot replace", path, errno);
+    // The data reached the disk at the flush; a late close error loses nothing.
+    ::close(fd);
 
     // Make the rename itself durable; a folder that cannot be synced is no
     // reason to report the written file as lost.
-    if (lock.Fd() >= 0)
-        ::fsync(lock.Fd());
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     err.clear();
     return true;
+}
+
+bool IsTempNameOf(const std::string& fileName, const std::string& name)
+{
+    if (name == fileName + kLegacyTemp)
+        return true;
+    const std::string prefix = fileName + kTempPrefix;
+    const size_t endLen = std::strlen(kTempEnd);
+    if (name.size() <= prefix.size() + endLen || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - endLen, endLen, kTempEnd) != 0)
+        return false;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - endLen);
+    return OwnerOf(middle) != 0
+           && middle.find_first_not_of("0123456789abcdef-") == std::string::npos;
+}
+
+void SetFlockForTests(int (*flock)(int, int))
+{
+    Flock = flock ? flock : ::flock;
 }
 
 void SplitLines(const std::string& data, std::vector<std::string>& lines)

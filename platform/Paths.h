@@ -27,15 +27,26 @@ TReadResult ReadFileAtMost(const std::string& path, size_t limit, std::string& o
 // by the new file, or write through it, so the file it names gets the new
 // contents and the link stays.
 enum class TLinks { Replace, WriteThrough };
-// The temporary file a write makes beside the file written: "<name>" + this.
-inline constexpr const char* kTempSuffix = ".kestrun-save.tmp";
-// Writes a temporary file beside the file written, flushes it and renames it
-// over that file, so a crash never leaves a truncated file; writes into one
-// folder take turns across processes. A target that is not a regular file
-// (a folder, a device, a FIFO; with TLinks::Replace a link is replaced) is
-// refused. false on failure (the old file is kept) and err says why.
+// The temporary files a write makes beside the file written:
+// "<name>" + kTempPrefix + "<pid>-<16 hex digits>" + kTempEnd, one per save.
+inline constexpr const char* kTempPrefix = ".kestrun-save.";
+inline constexpr const char* kTempEnd = ".tmp";
+// The one temporary name of earlier versions: "<name>" + this.
+inline constexpr const char* kLegacyTemp = ".kestrun-save.tmp";
+// `name` (a file name, no folder) is one of the temporary names of `fileName`.
+bool IsTempNameOf(const std::string& fileName, const std::string& name);
+// Writes a temporary file of its own beside the file written, flushes it and
+// renames it over that file, so a crash never leaves a truncated file and
+// saves of several processes at once never tear it; no save waits for
+// another. Temporary files of saves killed part way are cleared by a later
+// save. A target that is not a regular file (a folder, a device, a FIFO;
+// with TLinks::Replace a link is replaced) is refused. false on failure (the
+// old file is kept) and err says why.
 bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::string& err,
                      TLinks links = TLinks::Replace);
+// Tests: stands in for flock(2), to play a file system without locks
+// (nullptr puts flock back).
+void SetFlockForTests(int (*flock)(int, int));
 // Splits a text into lines (replacing `lines`), accepting CR LF or LF; a last
 // line without an end counts, an empty text gives no lines. A CR elsewhere
 // stays in its line.

@@ -15,6 +15,8 @@
 #include <limits>
 #include <set>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -406,6 +408,13 @@ pid_t StartWriter(const std::string& target, int writer, int rounds)
 
 } // namespace
 
+// A file system whose flock always fails, as NFS's does on a folder.
+int NoFlock(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
 TEST_F(PathsTest, GamesSavingIntoOneFolderAtOnceNeverTearTheFile)
 {
     const std::string target = (Dir / "Config.cfg").string();
@@ -413,58 +422,111 @@ TEST_F(PathsTest, GamesSavingIntoOneFolderAtOnceNeverTearTheFile)
     std::set<std::string> whole{"old\r\n"};
     for (int w = 0; w < kWriters; ++w)
         whole.insert(WriterContents(w));
-    Put(target, "old\r\n");
+    auto temps = [&] {
+        const std::set<std::string> names = Names();
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& n) { return paths::IsTempNameOf("Config.cfg", n); });
+    };
 
-    // Four processes save in a loop while this one reads.
-    std::vector<pid_t> writers;
-    for (int w = 0; w < kWriters; ++w)
-        writers.push_back(StartWriter(target, w, 60));
-    int reads = 0, torn = 0;
-    for (bool running = true; running;) {
-        std::string seen;
-        if (paths::ReadFile(target, seen)) {
-            ++reads;
-            torn += !whole.count(seen);
-        }
-        running = false;
-        for (pid_t& pid : writers) {
-            int status = 0;
-            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
-                pid = 0;
-            }
-            running = running || pid > 0;
-        }
-    }
-    EXPECT_EQ(torn, 0) << "torn reads out of " << reads;
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "with locks" : "on a file system without locks");
+        paths::SetFlockForTests(locks ? nullptr : NoFlock);
+        Put(target, "old\r\n");
 
-    // Killed at any moment, all of them: the file is one of the whole ones,
-    // and at most one temporary file is left.
-    unsigned seed = 12345;
-    int tornFiles = 0, leftovers = 0;
-    for (int round = 0; round < 40; ++round) {
-        writers.clear();
+        // Four processes save in a loop while this one reads.
+        std::vector<pid_t> writers;
         for (int w = 0; w < kWriters; ++w)
-            writers.push_back(StartWriter(target, w, 1000));
-        const timespec pause{0, static_cast<long>(rand_r(&seed) % 4000) * 1000};
-        ::nanosleep(&pause, nullptr);
-        for (pid_t pid : writers)
-            ::kill(pid, SIGKILL);
-        for (pid_t pid : writers)
-            ::waitpid(pid, nullptr, 0);
-        std::string seen;
-        ASSERT_TRUE(paths::ReadFile(target, seen));
-        tornFiles += !whole.count(seen);
-        leftovers += Names().size() > 2;
-    }
-    EXPECT_EQ(tornFiles, 0);
-    EXPECT_EQ(leftovers, 0) << "rounds that left more than one temporary file";
+            writers.push_back(StartWriter(target, w, 60));
+        int reads = 0, torn = 0;
+        for (bool running = true; running;) {
+            std::string seen;
+            if (paths::ReadFile(target, seen)) {
+                ++reads;
+                torn += !whole.count(seen);
+            }
+            running = false;
+            for (pid_t& pid : writers) {
+                int status = 0;
+                if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                    pid = 0;
+                }
+                running = running || pid > 0;
+            }
+        }
+        EXPECT_EQ(torn, 0) << "torn reads out of " << reads;
+        EXPECT_EQ(temps(), 0);
 
-    // The next save clears what a kill left.
+        // Killed at any moment, all of them: the file is one of the whole
+        // ones. Where locks work, each round's saves clear what the last
+        // round's kills left, so no more than one file a killed save stays.
+        unsigned seed = 12345;
+        int tornFiles = 0, piledUp = 0;
+        for (int round = 0; round < 40; ++round) {
+            writers.clear();
+            for (int w = 0; w < kWriters; ++w)
+                writers.push_back(StartWriter(target, w, 1000));
+            const timespec pause{0, static_cast<long>(rand_r(&seed) % 4000) * 1000};
+            ::nanosleep(&pause, nullptr);
+            for (pid_t pid : writers)
+                ::kill(pid, SIGKILL);
+            for (pid_t pid : writers)
+                ::waitpid(pid, nullptr, 0);
+            std::string seen;
+            ASSERT_TRUE(paths::ReadFile(target, seen));
+            tornFiles += !whole.count(seen);
+            piledUp += temps() > kWriters;
+        }
+        EXPECT_EQ(tornFiles, 0);
+        if (locks) {
+            EXPECT_EQ(piledUp, 0) << "rounds that left more temporary files than saves were killed";
+        }
+
+        // The next save where locks work clears what the kills left.
+        paths::SetFlockForTests(nullptr);
+        std::string err;
+        ASSERT_TRUE(paths::WriteFileAtomic(target, "new\r\n", err, paths::TLinks::WriteThrough)) << err;
+        EXPECT_EQ(Slurp(target), "new\r\n");
+        EXPECT_EQ(Names(), std::set<std::string>{"Config.cfg"});
+    }
+}
+
+TEST_F(PathsTest, ASaveNeitherWaitsForAnotherProgramsLockNorTakesAnotherSavesFile)
+{
+    const fs::path target = Dir / "Config.cfg";
+    Put(target, "old\r\n");
+    // Another program holds the folder locked (a game stopped in the middle
+    // of an earlier version's save, or `flock -s` by anyone who may read it).
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        (void)!::write(ready[1], locked ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(locked, 'y');
+    // A save of a live process in the middle of its write, and a stale one of
+    // a process that is gone, beside the target.
+    const std::string live = "Config.cfg" + std::string(paths::kTempPrefix) + std::to_string(holder) + "-00000000000000ab" + paths::kTempEnd;
+    const std::string stale = "Config.cfg" + std::string(paths::kTempPrefix) + "2147483646-00000000000000cd" + paths::kTempEnd;
+    ASSERT_TRUE(paths::IsTempNameOf("Config.cfg", live));
+    Put(Dir / live, "half");
+    Put(Dir / stale, "half");
+
     std::string err;
-    ASSERT_TRUE(paths::WriteFileAtomic(target, "new\r\n", err, paths::TLinks::WriteThrough)) << err;
+    const bool saved = paths::WriteFileAtomic(target.string(), "new\r\n", err);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(saved) << err;
     EXPECT_EQ(Slurp(target), "new\r\n");
-    EXPECT_EQ(Names(), std::set<std::string>{"Config.cfg"});
+    EXPECT_EQ(Names(), (std::set<std::string>{"Config.cfg", live}));
 }
 
 TEST_F(PathsTest, ASaveNeverReplacesOrDeletesWhatItDidNotMake)
@@ -511,7 +573,8 @@ TEST_F(PathsTest, ASaveNeverReplacesOrDeletesWhatItDidNotMake)
             struct stat st {};
             ASSERT_EQ(::stat(node.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & S_IFMT, c.Device ? S_IFCHR : S_IFIFO);
-            EXPECT_FALSE(fs::exists(target.string() + paths::kTempSuffix));
+            for (const std::string& name : Names())
+                EXPECT_FALSE(paths::IsTempNameOf(target.filename().string(), name)) << name;
         }
     }
 }
