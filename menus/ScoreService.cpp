@@ -125,7 +125,11 @@ TScoreServiceSettings LoadScoreServiceSettings()
     if (paths::FileExists("scores.cfg") && paths::ReadFile("scores.cfg", text)) {
         std::vector<std::string> lines;
         paths::SplitLines(text, lines);
-        if (std::optional<std::string> host = AddressFrom("scores.cfg", lines.empty() ? "" : lines[0]))
+        std::string first = lines.empty() ? "" : lines[0];
+        // A Windows editor may begin the file with a byte-order mark.
+        if (first.rfind("\xEF\xBB\xBF", 0) == 0)
+            first.erase(0, 3);
+        if (std::optional<std::string> host = AddressFrom("scores.cfg", first))
             settings.Host = *host;
     }
     return settings;
@@ -206,7 +210,7 @@ void TForm1::CheckVersionAndSendScore()
     // The requests, and the message box after a failed one, run here on the
     // UI thread, so nothing of the game moves meanwhile; the window keeps
     // answering the desktop and showing the last frame.
-    TBusyWait busy([this] { OmegaScreen1.PresentLastFrame(); });
+    TBusyWait busy(OmegaScreen1);
     THttpOptions http = IdHTTP1;
     http.WhileWaiting = [&busy] { busy.Pass(); };
     const TScoreSubmission result = SubmitScore(ScoreServiceSettings, http, PlayerName, Score, AddInfo);

@@ -3,19 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/OmegaFont.h"
 #include "platform/OmegaGUI.h"
+#include "platform/OmegaScreen.h"
 #include "platform/Timers.h"
 
 TApplication Application;
@@ -123,8 +121,17 @@ int FromSDL(int sdlKeycode, int sdlScancode)
     return 0;
 }
 
-bool ToSDL(int code, int& sdlKeycode, int& sdlScancode)
+bool ToSDL(int code, int& sdlKeycode, int& sdlScancode, int variant)
 {
+    if (variant > 0) {
+        for (const TKeyPair& k : KeyTable)
+            if (k.Vk == code && variant-- == 0) {
+                sdlKeycode = k.Key;
+                sdlScancode = k.Scan;
+                return true;
+            }
+        return false;
+    }
     if (code >= 'A' && code <= 'Z') {
         sdlKeycode = SDLK_a + (code - 'A');
         sdlScancode = SDL_SCANCODE_A + (code - 'A');
@@ -157,6 +164,8 @@ TForm::TForm()
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // Nor is an earlier window's pointer: a new one has seen no mouse yet.
     Application.MouseX = Application.MouseY = 0;
+    Application.FDroppedKeys.clear();
+    Application.FDroppedButtons.clear();
     FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ClientWidth, ClientHeight, SDL_WINDOW_HIDDEN);
     if (!FWindow)
@@ -388,6 +397,16 @@ void TApplication::Deliver(const SDL_Event& e)
     case SDL_KEYUP: {
         if (e.key.windowID != 0 && e.key.windowID != id)
             break;
+        // A key pressed during a busy wait comes up (or repeats) after it:
+        // the game never had its press.
+        const auto held = std::find(FDroppedKeys.begin(), FDroppedKeys.end(), e.key.keysym.sym);
+        if (held != FDroppedKeys.end()) {
+            if (e.type == SDL_KEYDOWN && e.key.repeat)
+                break;
+            FDroppedKeys.erase(held);
+            if (e.type == SDL_KEYUP)
+                break;
+        }
         const int code = vk::FromSDL(e.key.keysym.sym, e.key.keysym.scancode);
         if (code == 0)
             break;
@@ -416,6 +435,12 @@ void TApplication::Deliver(const SDL_Event& e)
             break;
         MouseX = e.button.x;
         MouseY = e.button.y;
+        const auto held = std::find(FDroppedButtons.begin(), FDroppedButtons.end(), e.button.button);
+        if (held != FDroppedButtons.end()) {
+            FDroppedButtons.erase(held);
+            if (e.type == SDL_MOUSEBUTTONUP)
+                break;
+        }
         const TMouseButton button = ButtonOf(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             // The GUI sees the press first, as a window hook would; then the form.
@@ -491,10 +516,10 @@ void PushWindowEvent(const TForm* form, Uint8 event)
 
 } // namespace
 
-void TApplication::InjectKey(int code, bool down, bool repeat)
+void TApplication::InjectKey(int code, bool down, bool repeat, int variant)
 {
     int key = 0, scan = 0;
-    if (!vk::ToSDL(code, key, scan))
+    if (!vk::ToSDL(code, key, scan, variant))
         return;
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -578,8 +603,8 @@ struct TBusyWait::TKept {
     std::set<uint8_t> ButtonsPressed;
 };
 
-TBusyWait::TBusyWait(std::function<void()> repaint)
-    : FRepaint(std::move(repaint)), FKept(std::make_unique<TKept>())
+TBusyWait::TBusyWait(TOmegaScreen& screen)
+    : FScreen(&screen), FKept(std::make_unique<TKept>()), FPointerX(Application.MouseX), FPointerY(Application.MouseY)
 {
 }
 
@@ -597,95 +622,305 @@ void TBusyWait::Pass()
     Take();
 }
 
+bool TBusyWait::Sort(SDL_Event& e, bool& repaint)
+{
+    const unsigned id = Application.MainForm ? Application.MainForm->WindowID() : 0;
+    // Only what the loop acts on is kept; the rest has done its work inside
+    // SDL already (the renderer follows size and visibility as events come in).
+    switch (e.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_KEYDOWN:
+        // A repeat is of a key held from before: the game has its press.
+        if (!e.key.repeat)
+            FKept->KeysPressed.insert(e.key.keysym.sym);
+        return false;
+    case SDL_KEYUP:
+        return FKept->KeysPressed.erase(e.key.keysym.sym) == 0;
+    case SDL_MOUSEBUTTONDOWN:
+        FPointerX = e.button.x;
+        FPointerY = e.button.y;
+        FKept->ButtonsPressed.insert(e.button.button);
+        return false;
+    case SDL_MOUSEBUTTONUP:
+        FPointerX = e.button.x;
+        FPointerY = e.button.y;
+        if (FKept->ButtonsPressed.erase(e.button.button) != 0)
+            return false;
+        ClientToWindow(e.button.x, e.button.y, e.button.x, e.button.y);
+        return true;
+    case SDL_MOUSEMOTION:
+        FPointerX = e.motion.x;
+        FPointerY = e.motion.y;
+        // Pushed again, it is mapped to the picture again.
+        ClientToWindow(e.motion.x, e.motion.y, e.motion.x, e.motion.y);
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != id)
+            return false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            repaint = true;
+            return false;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
 void TBusyWait::Take()
 {
     SDL_PumpEvents();
-    const unsigned id = Application.MainForm ? Application.MainForm->WindowID() : 0;
     bool repaint = false;
     SDL_Event e;
-    // Only what the loop acts on is kept; the rest has done its work inside
-    // SDL already (the renderer follows size and visibility as events come in).
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        bool keep = false;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        if (Sort(e, repaint))
+            FKept->Events.push_back(e);
+    if (repaint)
+        FScreen->PresentLastFrame();
+}
+
+namespace {
+
+TMessageHook MessageHook;
+const TShownMessage* CurrentMessage = nullptr;
+
+struct TColor { Uint8 R, G, B; };
+const TColor Face{212, 208, 200}, FaceHot{228, 225, 218}, Light{255, 255, 255}, Shadow{128, 128, 128},
+    DarkShadow{64, 64, 64}, Black{0, 0, 0}, TitleLeft{10, 36, 106}, TitleRight{166, 202, 240};
+
+void Fill(SDL_Renderer* r, int x, int y, int w, int h, TColor c)
+{
+    SDL_SetRenderDrawColor(r, c.R, c.G, c.B, 255);
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(r, &rect);
+}
+
+// A raised (or sunken) edge one pixel wide just inside the rectangle.
+void Edge(SDL_Renderer* r, int x, int y, int w, int h, TColor topLeft, TColor bottomRight)
+{
+    Fill(r, x, y, w, 1, topLeft);
+    Fill(r, x, y, 1, h, topLeft);
+    Fill(r, x, y + h - 1, w, 1, bottomRight);
+    Fill(r, x + w - 1, y, 1, h, bottomRight);
+}
+
+// The plain message box the busy wait draws over the last frame: a framed
+// panel in the middle of the picture, its title bar, the text and OK.
+struct TMessageBox {
+    static constexpr int Frame = 4, TitleHeight = 18, Margin = 28, Gap = 16;
+    static constexpr int ButtonWidth = 75, ButtonHeight = 23;
+
+    TShownMessage Shown;
+    std::vector<std::string> Lines;
+    int X = 0, Y = 0, W = 0, H = 0, LineHeight = 0, TextTop = 0;
+    bool Hot = false;       // the pointer is over OK
+    bool Pressed = false;   // the left button went down on OK and is held
+    bool Closed = false;
+
+    TMessageBox(const std::string& text, const std::string& caption, TOmegaFont& font, int screenW, int screenH)
+    {
+        Shown.Text = text;
+        Shown.Caption = caption;
+        size_t from = 0;
+        for (;;) {
+            const size_t nl = text.find('\n', from);
+            Lines.push_back(text.substr(from, nl == std::string::npos ? nl : nl - from));
+            if (nl == std::string::npos)
+                break;
+            from = nl + 1;
+        }
+        TextFont(font);
+        LineHeight = std::max(font.TextHeight("Ag"), 13);
+        int textW = 0;
+        for (const std::string& line : Lines)
+            textW = std::max(textW, font.TextWidth(line));
+        TitleFont(font);
+        const int captionW = font.TextWidth(caption);
+        W = std::max({textW + 2 * Margin, captionW + 2 * Frame + 24, ButtonWidth + 2 * Margin, 200});
+        W = std::min(W, screenW - 20);
+        TextTop = Frame + TitleHeight + Gap + 4;
+        const int buttonTop = TextTop + LineHeight * static_cast<int>(Lines.size()) + Gap;
+        H = buttonTop + ButtonHeight + 12 + Frame;
+        X = (screenW - W) / 2;
+        Y = (screenH - H) / 2;
+        Shown.X = X;
+        Shown.Y = Y;
+        Shown.Width = W;
+        Shown.Height = H;
+        Shown.OkWidth = ButtonWidth;
+        Shown.OkHeight = ButtonHeight;
+        Shown.OkX = X + (W - ButtonWidth) / 2;
+        Shown.OkY = Y + buttonTop;
+    }
+    static void TextFont(TOmegaFont& font) { font.Set("Tahoma", 9, false, 0, 0, 0); }
+    static void TitleFont(TOmegaFont& font) { font.Set("Tahoma", 9, true, 255, 255, 255); }
+
+    bool OverOk(int x, int y) const
+    {
+        return x >= Shown.OkX && x < Shown.OkX + Shown.OkWidth && y >= Shown.OkY && y < Shown.OkY + Shown.OkHeight;
+    }
+
+    // One event while the box is up; true when the box looks different after it.
+    bool Handle(const SDL_Event& e, unsigned windowId)
+    {
+        const bool hot = Hot, pressed = Pressed;
         switch (e.type) {
-        case SDL_QUIT:
-            keep = true;
-            break;
         case SDL_KEYDOWN:
-            // A repeat is of a key held from before: the game has its press.
-            if (!e.key.repeat)
-                FKept->KeysPressed.insert(e.key.keysym.sym);
-            break;
-        case SDL_KEYUP:
-            keep = FKept->KeysPressed.erase(e.key.keysym.sym) == 0;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            FKept->ButtonsPressed.insert(e.button.button);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            keep = FKept->ButtonsPressed.erase(e.button.button) == 0;
-            if (keep)
-                ClientToWindow(e.button.x, e.button.y, e.button.x, e.button.y);
+            if (e.key.windowID != 0 && e.key.windowID != windowId)
+                break;
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER
+                                  || e.key.keysym.sym == SDLK_RETURN2 || e.key.keysym.sym == SDLK_ESCAPE))
+                Closed = true;
             break;
         case SDL_MOUSEMOTION:
-            keep = true;
-            // Pushed again, it is mapped to the picture again.
-            ClientToWindow(e.motion.x, e.motion.y, e.motion.x, e.motion.y);
+            if (e.motion.windowID == windowId)
+                Hot = OverOk(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID != windowId)
+                break;
+            Hot = OverOk(e.button.x, e.button.y);
+            if (e.button.button != SDL_BUTTON_LEFT)
+                break;
+            // A click is a press and a release both on OK, as on any button.
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Pressed = Hot;
+            else if (std::exchange(Pressed, false) && Hot)
+                Closed = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.windowID != id)
+            if (e.window.windowID != windowId)
                 break;
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                keep = true;
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                repaint = true;
-                break;
-            default:
-                break;
-            }
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                Hot = false;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                Pressed = false;
             break;
         default:
             break;
         }
-        if (keep)
-            FKept->Events.push_back(e);
+        return Hot != hot || Pressed != pressed;
     }
-    if (repaint && FRepaint)
-        FRepaint();
-}
+
+    void Draw(TOmegaScreen& screen, TOmegaFont& font) const
+    {
+        SDL_Renderer* r = screen.Renderer();
+        screen.BindFrame();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        // The window frame, raised twice, around the panel.
+        Fill(r, X, Y, W, H, Face);
+        Edge(r, X, Y, W, H, Face, DarkShadow);
+        Edge(r, X + 1, Y + 1, W - 2, H - 2, Light, Shadow);
+
+        // The title bar, shaded from left to right.
+        const float tx = static_cast<float>(X + Frame), ty = static_cast<float>(Y + Frame);
+        const float tw = static_cast<float>(W - 2 * Frame), th = static_cast<float>(TitleHeight);
+        const SDL_Color left{TitleLeft.R, TitleLeft.G, TitleLeft.B, 255};
+        const SDL_Color right{TitleRight.R, TitleRight.G, TitleRight.B, 255};
+        const SDL_Vertex bar[4] = {
+            {{tx, ty}, left, {0, 0}}, {{tx + tw, ty}, right, {0, 0}},
+            {{tx + tw, ty + th}, right, {0, 0}}, {{tx, ty + th}, left, {0, 0}},
+        };
+        static const int corners[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r, nullptr, bar, 4, corners, 6);
+        TitleFont(font);
+        font.TextOut(X + Frame + 4, Y + Frame + (TitleHeight - font.TextHeight(Shown.Caption)) / 2, Shown.Caption);
+
+        TextFont(font);
+        for (size_t i = 0; i < Lines.size(); ++i)
+            font.TextOut(X + (W - font.TextWidth(Lines[i])) / 2, Y + TextTop + static_cast<int>(i) * LineHeight,
+                         Lines[i]);
+
+        // OK: the default button, outlined; sunk while pressed with the
+        // pointer on it, lit while the pointer is over it.
+        const int bx = Shown.OkX, by = Shown.OkY, bw = Shown.OkWidth, bh = Shown.OkHeight;
+        const bool down = Pressed && Hot;
+        Fill(r, bx, by, bw, bh, Hot && !down ? FaceHot : Face);
+        Edge(r, bx, by, bw, bh, Black, Black);
+        if (down) {
+            Edge(r, bx + 1, by + 1, bw - 2, bh - 2, Shadow, Shadow);
+        } else {
+            Edge(r, bx + 1, by + 1, bw - 2, bh - 2, Light, DarkShadow);
+            Edge(r, bx + 2, by + 2, bw - 4, bh - 4, Hot ? FaceHot : Face, Shadow);
+        }
+        const int shift = down ? 1 : 0;
+        font.TextOut(bx + (bw - font.TextWidth("OK")) / 2 + shift, by + (bh - font.TextHeight("OK")) / 2 + shift, "OK");
+        // It has the focus: the dotted rectangle inside it.
+        SDL_SetRenderDrawColor(r, Black.R, Black.G, Black.B, 255);
+        std::vector<SDL_Point> dots;
+        const int fx = bx + 4 + shift, fy = by + 4 + shift, fw = bw - 8, fh = bh - 8;
+        for (int i = 0; i < fw; i += 2) {
+            dots.push_back({fx + i, fy});
+            dots.push_back({fx + i, fy + fh - 1});
+        }
+        for (int i = 0; i < fh; i += 2) {
+            dots.push_back({fx, fy + i});
+            dots.push_back({fx + fw - 1, fy + i});
+        }
+        SDL_RenderDrawPoints(r, dots.data(), static_cast<int>(dots.size()));
+    }
+};
+
+} // namespace
 
 void TBusyWait::Message(const std::string& text, const std::string& caption)
 {
-    // The box holds the thread that shows it until it is closed, so it gets
-    // a thread of its own and this one goes on looking after the window.
-    std::mutex m;
-    std::condition_variable changed;
-    bool closed = false;
-    std::thread box([&] {
-        try {
-            ShowMessage(text, caption);
-        } catch (...) {
-        }
-        const std::lock_guard<std::mutex> lock(m);
-        closed = true;
-        changed.notify_one();
-    });
-    std::unique_lock<std::mutex> lock(m);
-    while (!closed) {
-        lock.unlock();
-        Pass();
-        lock.lock();
-        changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return closed; });
+    if (MessageHook) {
+        MessageHook(text, caption);
+        return;
     }
-    lock.unlock();
-    box.join();
+    TForm* form = Application.MainForm;
+    if (FEnded || !form || !form->Window()) {
+        ShowMessage(text, caption);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    // The game draws the box itself and runs its loop here, on the thread
+    // that made the window, which is the only one that may call SDL.
+    TOmegaFont font(*FScreen);
+    TMessageBox box(text, caption, font, FScreen->Width, FScreen->Height);
+    box.Hot = box.OverOk(FPointerX, FPointerY);
+    CurrentMessage = &box.Shown;
+    // The game's own pointer stands still in the frame: the player aims at OK with the system's.
+    const bool cursor = FScreen->ShowMouseCursor();
+    FScreen->SetShowMouseCursor(true);
+    bool redraw = true;
+    while (!box.Closed) {
+        if (redraw)
+            FScreen->PresentOver([&] { box.Draw(*FScreen, font); });
+        redraw = false;
+        if (Application.OnBusyPass)
+            Application.OnBusyPass();
+        SDL_PumpEvents();
+        const unsigned id = form->WindowID();
+        bool repaint = false;
+        SDL_Event e;
+        // Everything that came while the box was up is sorted as the wait
+        // sorts it: the keys and clicks that closed it go with the rest.
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            redraw = box.Handle(e, id) || redraw;
+            if (Sort(e, repaint))
+                FKept->Events.push_back(e);
+        }
+        if (repaint)
+            FScreen->PresentLastFrame();
+        if (!box.Closed)
+            SDL_WaitEventTimeout(nullptr, 10);
+    }
+    CurrentMessage = nullptr;
+    FScreen->SetShowMouseCursor(cursor);
+    FScreen->EndOver();
 }
 
 void TBusyWait::End()
@@ -698,17 +933,29 @@ void TBusyWait::End()
     for (SDL_Event& e : FKept->Events)
         SDL_PushEvent(&e);
     FKept->Events.clear();
+    // What is still held was pressed during the wait: its release is not the game's either.
+    for (const int key : FKept->KeysPressed)
+        if (std::find(Application.FDroppedKeys.begin(), Application.FDroppedKeys.end(), key)
+            == Application.FDroppedKeys.end())
+            Application.FDroppedKeys.push_back(key);
+    for (const uint8_t button : FKept->ButtonsPressed)
+        if (std::find(Application.FDroppedButtons.begin(), Application.FDroppedButtons.end(), button)
+            == Application.FDroppedButtons.end())
+            Application.FDroppedButtons.push_back(button);
+    FKept->KeysPressed.clear();
+    FKept->ButtonsPressed.clear();
 }
 
 // ---- Message box and mouse ----
 
-namespace {
-TMessageHook MessageHook;
-}
-
 void SetMessageHook(TMessageHook hook)
 {
     MessageHook = std::move(hook);
+}
+
+const TShownMessage* ShownMessage()
+{
+    return CurrentMessage;
 }
 
 void ShowMessage(const std::string& text, const std::string& caption)

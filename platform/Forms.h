@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 
 class TClock;
 class TOmegaGUI;
+class TOmegaScreen;
 struct SDL_Window;
 union SDL_Event;
 
@@ -22,7 +24,8 @@ constexpr int Numpad0 = 96;   // .. Numpad9 = 105
 // A letter key reads as its Latin letter on any layout.
 int FromSDL(int sdlKeycode, int sdlScancode);
 // The SDL key (keycode, scancode) that reads as `vk`; false when none does.
-bool ToSDL(int vk, int& sdlKeycode, int& sdlScancode);
+// `variant` picks another key of the same code (Return's 1 is keypad Enter).
+bool ToSDL(int vk, int& sdlKeycode, int& sdlScancode, int variant = 0);
 }
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -106,7 +109,7 @@ public:
     // Scripted input (tests, the bench): queued as window-system events of the
     // main form's window and delivered by the next ProcessEvents through the
     // same path as real ones. Mouse positions are client coordinates.
-    void InjectKey(int vk, bool down, bool repeat = false);
+    void InjectKey(int vk, bool down, bool repeat = false, int variant = 0);
     void InjectMouseMove(int x, int y);
     void InjectMouseButton(TMouseButton button, int x, int y, bool down);
     void InjectText(const std::string& utf8);
@@ -115,15 +118,21 @@ public:
     // The desktop uncovered the window: its picture must be shown again.
     void InjectExposed();
 
-    // Tests: runs at every pass of a busy wait (TBusyWait), before the pass
-    // looks at the window's events.
+    // Tests: runs at every pass of a busy wait (TBusyWait), its message box's
+    // passes included, before the pass looks at the window's events.
     std::function<void()> OnBusyPass;
 
     // The real display is there (not SDL's dummy or offscreen driver).
     bool HasDisplay() const;
 
 private:
+    friend class TForm;
+    friend class TBusyWait;
     bool FInitTried = false, FInitOk = false;
+    // Keys (SDL keycodes) and buttons pressed during a busy wait and still
+    // down when it ended: their releases (and a key's repeats) are dropped too.
+    std::vector<int> FDroppedKeys;
+    std::vector<uint8_t> FDroppedButtons;
     void Deliver(const SDL_Event& e);
 };
 
@@ -132,40 +141,55 @@ extern TApplication Application;
 // The UI thread waiting on something outside the game (the score service):
 // Pass, called every few milliseconds, keeps the window answering the
 // desktop, and nothing of the game runs meanwhile. An expose or a resize
-// shows the last frame again (the repaint given). Presses of keys and
-// buttons made meanwhile were aimed at a picture that is no longer the
-// screen they would reach: they are dropped with their releases, and so are
-// typed text and the wheel. Everything
-// else (releases of what was held before, pointer moves, focus changes,
+// shows the last frame again. Presses of keys and buttons made meanwhile
+// were aimed at a picture that is no longer the screen they would reach:
+// they are dropped with their releases (also releases that come after the
+// wait), and so are typed text and the wheel. Everything else (releases of what was held before, pointer moves, focus changes,
 // close requests) goes back to the loop when the wait ends, in order, and is
 // handled then as on the screen that is up by that time.
 class TBusyWait {
 public:
-    explicit TBusyWait(std::function<void()> repaint);
+    // The last frame shown again is `screen`'s.
+    explicit TBusyWait(TOmegaScreen& screen);
     ~TBusyWait();
     TBusyWait(const TBusyWait&) = delete;
     TBusyWait& operator=(const TBusyWait&) = delete;
     void Pass();
-    // Shows the message box and passes until it is closed: the game takes no
-    // input meanwhile, and the window behind the box keeps answering the
-    // desktop and showing its last frame.
+    // Shows the message box over the last frame and passes until the player
+    // closes it (its OK button, Return or Escape): the game takes no input
+    // meanwhile, and the window keeps answering the desktop. The box is drawn
+    // by the game on this thread, so every SDL call stays on it.
     void Message(const std::string& text, const std::string& caption = "Kestrun");
     // Hands the events kept back to the loop (also done by the destructor).
     void End();
 
 private:
     struct TKept;
-    std::function<void()> FRepaint;
+    TOmegaScreen* FScreen;
     std::unique_ptr<TKept> FKept;
     bool FEnded = false;
+    int FPointerX, FPointerY;   // client coordinates, for the box's OK
     void Take();
+    // Sorts one event taken during the wait: true when it goes back to the loop.
+    bool Sort(SDL_Event& e, bool& repaint);
 };
 
-// The message box; logged to stderr when no display exists (headless runs never block).
+// The system's message box, for failures before or without a usable window;
+// logged to stderr when no display exists (headless runs never block).
 void ShowMessage(const std::string& text, const std::string& caption = "Kestrun");
-// Tests: every message is handed to this hook instead (an empty hook restores the box).
+// Tests: every message (ShowMessage and TBusyWait::Message) is handed to this
+// hook instead (an empty hook restores the boxes).
 using TMessageHook = std::function<void(const std::string& text, const std::string& caption)>;
 void SetMessageHook(TMessageHook hook);
+
+// The busy wait's message box while it is up, null otherwise (tests script
+// the player's closing of it). The box and its OK button are in client coordinates.
+struct TShownMessage {
+    std::string Text, Caption;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    int OkX = 0, OkY = 0, OkWidth = 0, OkHeight = 0;
+};
+const TShownMessage* ShownMessage();
 
 // The system pointer's position, in client coordinates of the game's 800x600 picture.
 struct TPoint { int X = 0, Y = 0; };

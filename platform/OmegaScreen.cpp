@@ -20,6 +20,8 @@ TOmegaScreen::TOmegaScreen() = default;
 
 TOmegaScreen::~TOmegaScreen()
 {
+    if (FUnder)
+        SDL_DestroyTexture(FUnder);
     if (FTarget)
         SDL_DestroyTexture(FTarget);
     if (FRenderer)
@@ -170,6 +172,52 @@ bool TOmegaScreen::PresentLastFrame()
     SDL_RenderPresent(FRenderer);
     ++FramesPresentedAgain;
     return true;
+}
+
+bool TOmegaScreen::PresentOver(const std::function<void()>& draw)
+{
+    if (!Drawing())
+        return false;
+    if (!FUnder) {
+        FUnder = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width, Height);
+        if (!FUnder)
+            return false;
+        SDL_SetTextureBlendMode(FUnder, SDL_BLENDMODE_NONE);
+        FUnderKept = FFrameKept;
+        SDL_SetRenderTarget(FRenderer, FUnder);
+        if (FFrameKept) {
+            SDL_RenderCopy(FRenderer, FTarget, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(FRenderer);
+        }
+    }
+    SDL_SetRenderTarget(FRenderer, FTarget);
+    SDL_RenderCopy(FRenderer, FUnder, nullptr, nullptr);
+    // The draws go into the frame, also where frames usually go straight to the window.
+    const bool keep = FKeepFrames;
+    FKeepFrames = true;
+    if (draw)
+        draw();
+    FKeepFrames = keep;
+    FFrameKept = true;
+    CopyKeptFrameToWindow();
+    SDL_RenderPresent(FRenderer);
+    return true;
+}
+
+void TOmegaScreen::EndOver()
+{
+    if (!FUnder)
+        return;
+    SDL_SetRenderTarget(FRenderer, FTarget);
+    SDL_RenderCopy(FRenderer, FUnder, nullptr, nullptr);
+    // The window shows the frame without it until the next frame comes.
+    CopyKeptFrameToWindow();
+    SDL_RenderPresent(FRenderer);
+    FFrameKept = FUnderKept;
+    SDL_DestroyTexture(FUnder);
+    FUnder = nullptr;
 }
 
 void TOmegaScreen::SetFullScreen(bool on)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,16 @@ public:
     bool PresentLastFrame();
     long long FramesPresentedAgain = 0;
 
+    // A picture over the last frame while no frame runs (the busy wait's
+    // message box). PresentOver puts the last frame aside the first time,
+    // then draws it and `draw` over it into the frame and presents that, so
+    // PresentLastFrame and SaveLastFrame show the two together; EndOver puts
+    // the frame back as it was and shows it. A frame that was not kept is
+    // black under it. False when nothing is drawn (drawing off). Call
+    // between frames.
+    bool PresentOver(const std::function<void()>& draw);
+    void EndOver();
+
     // With drawing off (headless runs that never look at a frame) every
     // clear, draw and present does nothing; the frame's own work goes on.
     // The last frame then reads as not kept.
@@ -102,6 +113,8 @@ public:
 private:
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTarget = nullptr;   // frames draw here so the last one can be read back
+    SDL_Texture* FUnder = nullptr;    // the last frame, put aside under PresentOver's picture
+    bool FUnderKept = false;
     TForm* FForm = nullptr;
     bool FFullScreen = false;
     bool FShowMouseCursor = false;

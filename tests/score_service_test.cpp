@@ -2,12 +2,11 @@
 // against a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
-#include <thread>
 
 #include "menus/ScoreService.h"
 #include "shell/TextCodec.h"
@@ -279,49 +278,184 @@ TEST_F(SubmissionWait, InputMeanwhileIsNotActedOnByTheNextScreen)
     EXPECT_EQ(game.State(), gsMainMenu);
 }
 
-// "Can't connect to server!" stays up until the player closes it: behind it
-// the window keeps answering and showing the question's last frame, and
-// nothing the player does reaches the game.
-TEST_F(SubmissionWait, TheMessageBoxKeepsTheWindowAnsweringAndTakesNoInput)
+// ---- "Can't connect to server!" ----
+
+namespace {
+
+constexpr uint32_t kFace = 0xFFD4D0C8, kFaceHot = 0xFFE4E1DA;
+
+uint8_t Red(uint32_t argb) { return static_cast<uint8_t>(argb >> 16); }
+uint8_t Blue(uint32_t argb) { return static_cast<uint8_t>(argb); }
+
+// The box itself, drawn by the game over the question's last frame, with
+// nothing listening at the service's address: the version request is
+// refused at once.
+class ConnectBox : public SubmissionWait {
+protected:
+    void SetUp() override
+    {
+        SubmissionWait::SetUp();
+        if (HasFatalFailure()) return;
+        ScoreServiceSettings.Host = "127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort());
+        // The real box, not the driver's record of messages.
+        SetMessageHook({});
+    }
+    void TearDown() override
+    {
+        SetMessageHook([this](const std::string& text, const std::string&) { game.Messages.push_back(text); });
+        SubmissionWait::TearDown();
+    }
+    // `script` runs at every pass while the box is up, numbered from 1. A box
+    // the script leaves up is closed after 300 passes (3 s), and the test fails.
+    void WhileTheBoxIsUp(std::function<void(int pass, const TShownMessage& box)> script)
+    {
+        passes = 0;
+        Application.OnBusyPass = [this, script] {
+            const TShownMessage* box = ShownMessage();
+            if (!box) return;
+            if (++passes > 300) {
+                ADD_FAILURE() << "the box is still up";
+                Application.InjectKey(vk::Escape, true);
+                return;
+            }
+            script(passes, *box);
+        };
+    }
+    void Click(int x, int y, TMouseButton button = TMouseButton::mbLeft)
+    {
+        Application.InjectMouseMove(x, y);
+        Application.InjectMouseButton(button, x, y, true);
+        Application.InjectMouseButton(button, x, y, false);
+    }
+    uint32_t Pixel(int x, int y) { return f().OmegaScreen1.LastFramePixel(x, y); }
+    int passes = 0;
+};
+
+} // namespace
+
+// Up over the question's last frame until the player closes it: nothing the
+// player does meanwhile but closing it is acted on, then or after it, and no
+// frame of the game runs. Behind it the window answers the desktop.
+TEST_F(ConnectBox, IsDrawnOverTheLastFrameAndTakesNoInputUntilClosed)
 {
-    std::atomic<bool> boxUp{false}, closeBox{false};
-    std::string shown;
-    SetMessageHook([&](const std::string& text, const std::string&) {
-        shown = text;
-        boxUp = true;
-        // Until the player closes it; a box that is never passed gives up.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!closeBox && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::yield();
-    });
     const long long frames = game.FrameCount();
-    int passesWithTheBox = 0;
-    long long shownAgainBefore = -1, framesMeanwhile = -1;
-    Application.OnBusyPass = [&] {
-        if (!boxUp) return;
-        if (passesWithTheBox++ == 0) {
+    const uint32_t cornerBefore = Pixel(5, 5), middleBefore = Pixel(400, 300);
+    TShownMessage shown;
+    long long framesMeanwhile = -1, shownAgainBefore = -1;
+    uint32_t cornerWithBox = 0, face = 0, title = 0, okIdle = 0, okHot = 0, okPressedEdge = 0, okPressedOff = 0;
+    WhileTheBoxIsUp([&](int pass, const TShownMessage& box) {
+        const int okX = box.OkX + 8, okY = box.OkY + 8;   // inside OK, clear of its text
+        switch (pass) {
+        case 1:
+            shown = box;
+            cornerWithBox = Pixel(5, 5);
+            face = Pixel(box.X + 10, box.OkY + 4);
+            title = Pixel(box.X + box.Width - 10, box.Y + 8);
+            okIdle = Pixel(okX, okY);
+            EXPECT_TRUE(f().OmegaScreen1.SaveLastFrame(::testing::TempDir() + "connect_box.png"));
             shownAgainBefore = f().OmegaScreen1.FramesPresentedAgain;
             Application.InjectExposed();
-            Application.InjectKey(vk::Escape, true);
-            Application.InjectKey(vk::Escape, false);
-            Application.InjectMouseMove(16 + 10, 311 + 10);   // the main menu's high-score button
-            Application.InjectMouseButton(TMouseButton::mbLeft, 16 + 10, 311 + 10, true);
-            Application.InjectMouseButton(TMouseButton::mbLeft, 16 + 10, 311 + 10, false);
-        } else if (passesWithTheBox == 3) {
-            closeBox = true;
+            // Keys other than Return and Escape, and clicks off OK: on the main
+            // menu's high-score button, on the panel, a right click on OK.
+            for (int key : {vk::Space, vk::Up, int('A'), vk::Tab, vk::F1}) {
+                Application.InjectKey(key, true);
+                Application.InjectKey(key, false);
+            }
+            Application.InjectText("a");
+            Click(16 + 10, 311 + 10);
+            Click(box.X + 10, box.OkY + 4);
+            Click(okX, okY, TMouseButton::mbRight);
+            Application.InjectMouseMove(okX, okY);
+            break;
+        case 2:
+            okHot = Pixel(okX, okY);
+            Application.InjectMouseButton(TMouseButton::mbLeft, okX, okY, true);
+            break;
+        case 3:
+            okPressedEdge = Pixel(box.OkX + 1, box.OkY + 1);
+            // Dragged off OK and let go there: no click.
+            Application.InjectMouseMove(box.X + 10, box.OkY + 4);
+            Application.InjectMouseButton(TMouseButton::mbLeft, box.X + 10, box.OkY + 4, false);
+            break;
+        case 4:
+            okPressedOff = Pixel(okX, okY);
+            break;
+        case 5:
+            Application.InjectKey(vk::Return, true);
+            Application.InjectKey(vk::Return, false);
+            break;
         }
         framesMeanwhile = game.FrameCount();
-    };
+    });
     SendYes();
-    SetMessageHook([this](const std::string& text, const std::string&) { game.Messages.push_back(text); });
 
-    EXPECT_EQ(shown, "Can't connect to server!");
-    EXPECT_GE(passesWithTheBox, 3) << "the window was not looked after while the box was up";
+    EXPECT_EQ(passes, 5) << "closed by anything before Return, or not by Return";
+    EXPECT_EQ(ShownMessage(), nullptr);
+    EXPECT_EQ(shown.Text, "Can't connect to server!");
+    EXPECT_EQ(shown.Caption, "Kestrun");
+    EXPECT_TRUE(game.Messages.empty());
+    // A framed panel in the middle of the picture, over the frame left as it was.
+    EXPECT_NEAR(shown.X + shown.Width / 2, 400, 1);
+    EXPECT_NEAR(shown.Y + shown.Height / 2, 300, 1);
+    EXPECT_EQ(cornerWithBox, cornerBefore);
+    EXPECT_EQ(face, kFace);
+    EXPECT_GT(Blue(title), Red(title) + 40) << std::hex << title;
+    // OK: plain, lit under the pointer, sunk while pressed, plain when the pointer left it.
+    EXPECT_EQ(okIdle, kFace);
+    EXPECT_EQ(okHot, kFaceHot);
+    EXPECT_EQ(okPressedEdge, 0xFF808080u);
+    EXPECT_EQ(okPressedOff, kFace);
+    // The window was looked after and the game stood still.
     EXPECT_EQ(framesMeanwhile, frames);
     EXPECT_EQ(f().OmegaScreen1.FramesPresentedAgain, shownAgainBefore + 1);
-    EXPECT_FALSE(KeysReleased[vk::Escape]);
+    EXPECT_EQ(Pixel(400, 300), middleBefore) << "the last frame is not the game's own again";
+    for (int key : {vk::Space, vk::Up, int('A'), vk::Tab, vk::F1, vk::Return}) {
+        EXPECT_FALSE(KeysReleased[static_cast<size_t>(key)]) << key;
+        EXPECT_FALSE(KeysDown[static_cast<size_t>(key)]) << key;
+    }
     game.Frame();
-    EXPECT_EQ(game.State(), gsMainMenu) << "neither the click nor Escape reached the main menu";
+    EXPECT_EQ(game.State(), gsMainMenu) << "a click reached the main menu";
+}
+
+// Each way a player closes it, with the key let go only after it is gone, as
+// it goes: the release is not the next screen's (Escape there asks the exit
+// question). The box closes in the pass that sees it closed.
+TEST_F(ConnectBox, ClosesOnReturnKeypadEnterEscapeAndAClickOnOk)
+{
+    struct TCase {
+        const char* what;
+        int key;       // 0: a click on OK
+        int variant;
+    };
+    const TCase cases[] = {
+        {"Return", vk::Return, 0},
+        {"keypad Enter", vk::Return, 1},
+        {"Escape", vk::Escape, 0},
+        {"a click on OK", 0, 0},
+    };
+    race_session::OpenMainMenu(game);
+    game.Frame();   // the main menu's frame under the box
+    for (const TCase& c : cases) {
+        WhileTheBoxIsUp([&](int, const TShownMessage& box) {
+            if (c.key) Application.InjectKey(c.key, true, false, c.variant);
+            else Click(box.OkX + box.OkWidth / 2, box.OkY + box.OkHeight / 2);
+        });
+        f().CheckVersionAndSendScore();
+        EXPECT_EQ(passes, 1) << c.what;
+        EXPECT_EQ(ShownMessage(), nullptr) << c.what;
+        if (c.key) {
+            Application.InjectKey(c.key, true, true, c.variant);   // held: a repeat
+            Application.InjectKey(c.key, false, false, c.variant);
+            Application.ProcessEvents();
+            EXPECT_FALSE(KeysDown[static_cast<size_t>(c.key)]) << c.what;
+            EXPECT_FALSE(KeysReleased[static_cast<size_t>(c.key)]) << c.what;
+        }
+        game.Frame();
+        EXPECT_EQ(game.State(), gsMainMenu) << c.what;
+    }
+    // Pressed again after the box, the key is the game's.
+    game.KeyPress(vk::Escape);
+    EXPECT_TRUE(KeysReleased[vk::Escape]);
 }
 
 // ---- The service's address as a setting ----
@@ -412,6 +546,10 @@ TEST_F(ScoreServiceSettingsTest, TheEnvironmentWinsOverTheFileAndTheFileOverTheD
         {"white space around the value", std::nullopt, " \tfile.example:84 \r\n", "file.example:84", false},
         {"a CR too many", std::nullopt, "file.example:85\r\r\n", "file.example:85", false},
         {"only white space", std::nullopt, "  \r\n", builtIn, true},
+        {"a byte-order mark", std::nullopt, "\xEF\xBB\xBF" "file.example:87\r\n", "file.example:87", false},
+        {"a byte-order mark, then white space", std::nullopt, "\xEF\xBB\xBF \tfile.example:88 \r\n", "file.example:88", false},
+        {"only a byte-order mark", std::nullopt, "\xEF\xBB\xBF\r\n", builtIn, true},
+        {"a byte-order mark after white space", std::nullopt, " \xEF\xBB\xBF" "file.example\r\n", builtIn, true},
         {"a space inside", std::nullopt, "file example\r\n", builtIn, true},
         {"white space around the environment", " env.example:86\r\n", std::nullopt, "env.example:86", false},
         {"a bad file", std::nullopt, "http://file.example\n", builtIn, true},
