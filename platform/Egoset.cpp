@@ -61,9 +61,11 @@ void TLocalAdLibrary::Stop()
 {
     if (!FDownload)
         return;
-    // Taken while a callback runs, so none is still running once this returns.
-    std::lock_guard<std::mutex> hold(FDownload->Lock);
+    // Set before the lock is waited for, so that no callback starts from
+    // now on; the lock is held while one runs, so none still runs once
+    // this returns.
     FDownload->Stopped = true;
+    std::lock_guard<std::mutex> hold(FDownload->Lock);
 }
 
 bool TLocalAdLibrary::InitializeEgoset(const char* param1, const char* param2, int, int, int)
@@ -95,6 +97,12 @@ void TLocalAdLibrary::SetDownloadCompleteFunction(TAdDownloadCompleteFn fn)
     FDownloadComplete = fn;
 }
 
+bool TLocalAdLibrary::ReadPicture(const std::string& path, size_t limit, const std::atomic<bool>& stop,
+                                  std::string& out)
+{
+    return paths::ReadFileAtMost(path, limit, out, &stop) == paths::TReadResult::Read;
+}
+
 void TLocalAdLibrary::ExitZone(const char*)
 {
     Stop();
@@ -118,7 +126,8 @@ bool IsPicture(const fs::path& p)
 
 // Runs on the download's own thread, with copies of all it needs.
 void Download(std::shared_ptr<TLocalAdLibrary::TDownload> state, std::string folder, std::string zone,
-              TAdPreDownloadFn preDownload, TAdDownloadCompleteFn downloadComplete)
+              TAdPreDownloadFn preDownload, TAdDownloadCompleteFn downloadComplete,
+              TLocalAdLibrary::TReadFn readPicture)
 {
     // Tells the game, unless the zone was left meanwhile; the lock keeps
     // ExitZone from returning while the game is being told.
@@ -147,13 +156,18 @@ void Download(std::shared_ptr<TLocalAdLibrary::TDownload> state, std::string fol
         return;
     }
     const std::string adName = pictures.front().stem().string();
-    if (state->Stopped || !preDownload || !preDownload(adName.c_str())) {
+    bool wanted = false;
+    {
+        // Asked under the lock, as the game is told below; the reading is not.
+        std::lock_guard<std::mutex> hold(state->Lock);
+        wanted = !state->Stopped && preDownload && preDownload(adName.c_str());
+    }
+    if (!wanted) {
         finish([] {});   // refused: nothing more comes for this zone
         return;
     }
     std::string bytes;
-    if (paths::ReadFileAtMost(pictures.front().string(), TLocalAdLibrary::MaxAdBytes, bytes, &state->Stopped)
-        != paths::TReadResult::Read) {
+    if (!readPicture(pictures.front().string(), TLocalAdLibrary::MaxAdBytes, state->Stopped, bytes)) {
         finish(failed);
         return;
     }
@@ -172,7 +186,9 @@ void TLocalAdLibrary::EnterZone(const char* zone)
         return;
     auto state = std::make_shared<TDownload>();
     try {
-        std::thread(Download, state, FFolder, std::string(zone ? zone : ""), FPreDownload, FDownloadComplete).detach();
+        std::thread(Download, state, FFolder, std::string(zone ? zone : ""), FPreDownload, FDownloadComplete,
+                    FReadPicture)
+            .detach();
     } catch (const std::system_error&) {
         // No thread to download on: the download failed.
         state->Done = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,8 +38,9 @@ public:
 // advertisement may be clicked. A zone without a picture, or a picture of more
 // than MaxAdBytes, reports a failure.
 // The callbacks run on a thread of the download's own. Leaving the zone (or
-// entering the next) stops the download without waiting for its reading:
-// once ExitZone has returned, no callback of that download comes.
+// entering the next) stops the download without waiting for its reading; it
+// waits only for a callback already running: once ExitZone has returned, no
+// callback of that download comes.
 class TLocalAdLibrary : public TAdLibrary {
 public:
     // The largest picture handed over: the most the game loads.
@@ -57,6 +59,15 @@ public:
     const std::string& Folder() const { return FFolder; }
 
     struct TDownload;
+    // Reads a picture of at most `limit` bytes, giving up once `stop` is set;
+    // true when read whole. A plain function: the download may outlive us.
+    using TReadFn = bool (*)(const std::string& path, size_t limit, const std::atomic<bool>& stop,
+                             std::string& out);
+    static bool ReadPicture(const std::string& path, size_t limit, const std::atomic<bool>& stop, std::string& out);
+
+protected:
+    // How the downloads started from now on read (tests hold a download here).
+    TReadFn FReadPicture = ReadPicture;
 
 private:
     std::string FFolder;

@@ -4,6 +4,8 @@
 // library the test drives by hand where the moment of arrival matters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -497,51 +499,138 @@ TEST_F(AdZones, MoreBytesThanAPictureMayHaveAreAFailedDownload)
 
 namespace {
 
-// The local library with the game's wish to download held back until the
-// test lets it go: the download is then still under way when the zone ends.
+// Where the local library's download waits until the test lets it go, and
+// what the game heard from it once the zone had been left.
 struct TGate {
     std::mutex Lock;
     std::condition_variable Changed;
-    bool Asked = false, Open = false;
-    TAdPreDownloadFn Game = nullptr;
+    bool Reached = false, Open = false;
+    bool Exiting = false, Left = false;   // an ExitZone has begun, has returned
+    int CallbacksAfterLeaving = 0;
+    bool HoldPreDownload = false;          // else the reading of the picture
+    TAdPreDownloadFn GamePre = nullptr;
+    TAdDownloadCompleteFn GameComplete = nullptr;
+
+    void Wait()
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        Reached = true;
+        Changed.notify_all();
+        Changed.wait(hold, [&] { return Open; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        Open = true;
+        Changed.notify_all();
+    }
+    // Waits up to `limit` for `what`; true when it came.
+    template <class F>
+    bool WaitFor(std::chrono::milliseconds limit, F what)
+    {
+        std::unique_lock<std::mutex> hold(Lock);
+        return Changed.wait_for(hold, limit, what);
+    }
+    void Note(bool TGate::*flag)
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        this->*flag = true;
+        Changed.notify_all();
+    }
+    void CountIfLeft()
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        CallbacksAfterLeaving += Left ? 1 : 0;
+    }
 };
 TGate* Gate = nullptr;
 
-int GatedPreDownload(const char* name)
+int HeldPreDownload(const char* name)
 {
-    std::unique_lock<std::mutex> hold(Gate->Lock);
-    Gate->Asked = true;
-    Gate->Changed.notify_all();
-    // Bounded, so that a library that waits for this download fails the test instead of hanging it.
-    Gate->Changed.wait_for(hold, std::chrono::seconds(5), [] { return Gate->Open; });
-    return Gate->Game(name);
+    if (Gate->HoldPreDownload)
+        Gate->Wait();
+    Gate->CountIfLeft();
+    return Gate->GamePre(name);
 }
 
+void WatchedDownloadComplete(const char* text1, const char* text2, const unsigned char* data, size_t size,
+                             int clickable)
+{
+    Gate->CountIfLeft();
+    Gate->GameComplete(text1, text2, data, size, clickable);
+}
+
+bool HeldRead(const std::string& path, size_t limit, const std::atomic<bool>& stop, std::string& out)
+{
+    Gate->Wait();
+    return TLocalAdLibrary::ReadPicture(path, limit, stop, out);
+}
+
+// The local library with its download held at the gate, timing ExitZone.
 class TGatedLocalLibrary : public TRecordingLocalLibrary {
 public:
-    using TRecordingLocalLibrary::TRecordingLocalLibrary;
+    TGatedLocalLibrary(TAdLog& log, TGate& gate) : TRecordingLocalLibrary(log)
+    {
+        Gate = &gate;
+        if (!gate.HoldPreDownload)
+            FReadPicture = HeldRead;
+    }
     void SetPreDownloadFunction(TAdPreDownloadFn fn) override
     {
-        Gate->Game = fn;
-        TLocalAdLibrary::SetPreDownloadFunction(GatedPreDownload);
+        Gate->GamePre = fn;
+        TLocalAdLibrary::SetPreDownloadFunction(HeldPreDownload);
+    }
+    void SetDownloadCompleteFunction(TAdDownloadCompleteFn fn) override
+    {
+        Gate->GameComplete = fn;
+        TLocalAdLibrary::SetDownloadCompleteFunction(WatchedDownloadComplete);
+    }
+    void ExitZone(const char* zone) override
+    {
+        Gate->Note(&TGate::Exiting);
+        const auto start = std::chrono::steady_clock::now();
+        TRecordingLocalLibrary::ExitZone(zone);
+        LongestExit = std::max(LongestExit, std::chrono::steady_clock::now() - start);
+        Gate->Note(&TGate::Left);
+    }
+    std::chrono::steady_clock::duration LongestExit{};
+};
+
+// Opens the gate and lets the download end before the game goes, whatever
+// the test's outcome.
+struct TGateGuard {
+    TGate& G;
+    TGatedLocalLibrary& Lib;
+    ~TGateGuard()
+    {
+        G.Release();
+        Lib.WaitIdle();
+        Gate = nullptr;
     }
 };
 
 } // namespace
 
+// The reading of the picture held until the zone has been left: ExitZone
+// does not wait for it, and the download then writes nothing.
 TEST_F(AdZones, LeavingTheZoneDoesNotWaitForItsDownloadWhichThenWritesNothing)
 {
     TGate gate;
-    Gate = &gate;
-    auto owned = std::make_unique<TGatedLocalLibrary>(log);
+    auto owned = std::make_unique<TGatedLocalLibrary>(log, gate);
     TGatedLocalLibrary& lib = *owned;
     SetAdLibrary(std::move(owned));
+    TGateGuard guard{gate, lib};
     game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
     Start({}, "");
-    {
-        std::unique_lock<std::mutex> hold(gate.Lock);
-        ASSERT_TRUE(gate.Changed.wait_for(hold, std::chrono::seconds(5), [&] { return gate.Asked; }));
-    }
+    ASSERT_TRUE(gate.WaitFor(std::chrono::seconds(5), [&] { return gate.Reached; }));
+    // An ExitZone that waits for the download is let go after 2 s, and fails.
+    bool watchdogOpened = false;
+    std::jthread watchdog([&] {
+        if (!gate.WaitFor(std::chrono::seconds(2), [&] { return gate.Open; })) {
+            watchdogOpened = true;
+            gate.Release();
+        }
+    });
     // The wait of 3 seconds runs out while the download is held.
     WaitOutTheLogo();
     int frames = 0;
@@ -549,18 +638,52 @@ TEST_F(AdZones, LeavingTheZoneDoesNotWaitForItsDownloadWhichThenWritesNothing)
         game.Frame();
         ++frames;
     }
+    gate.Release();
+    watchdog.join();
+    EXPECT_FALSE(watchdogOpened) << "ExitZone waited for the held download";
+    EXPECT_LT(std::chrono::duration<double>(lib.LongestExit).count(), 1.0);
     EXPECT_EQ(game.State(), gsFirstProfile);
     EXPECT_NEAR(frames, 3 * 90, 3);
     EXPECT_EQ(log.Zones, (std::vector<std::string>{"enter start", "exit start", "exit start"}));
-    {
-        std::lock_guard<std::mutex> hold(gate.Lock);
-        gate.Open = true;
-        gate.Changed.notify_all();
-    }
     lib.WaitIdle();
     EXPECT_FALSE(game.FileExists("reklama.png")) << "written after the zone was left";
     EXPECT_EQ(AdDownloadState.load(), 0);
-    Gate = nullptr;
+    EXPECT_EQ(gate.CallbacksAfterLeaving, 0);
+}
+
+// The game asked whether to download, its answer held while the zone is
+// left: ExitZone waits for the answer, nothing reaches the game after it, and
+// the download that was wanted writes nothing.
+TEST_F(AdZones, LeavingTheZoneWhileTheGameIsAskedToDownloadWaitsForTheAnswerAndHearsNoMore)
+{
+    TGate gate;
+    gate.HoldPreDownload = true;
+    auto owned = std::make_unique<TGatedLocalLibrary>(log, gate);
+    TGatedLocalLibrary& lib = *owned;
+    SetAdLibrary(std::move(owned));
+    TGateGuard guard{gate, lib};
+    game.WriteFile("ads/start/promo.png", Picture(200, 100, Red));
+    Start({}, "");
+    ASSERT_TRUE(gate.WaitFor(std::chrono::seconds(5), [&] { return gate.Reached; }));
+    // Once the zone is being left, the answer goes when ExitZone has returned,
+    // or 200 ms later if it has not (it waits for the answer).
+    std::jthread opener([&] {
+        gate.WaitFor(std::chrono::seconds(20), [&] { return gate.Exiting; });
+        gate.WaitFor(std::chrono::milliseconds(200), [&] { return gate.Left; });
+        gate.Release();
+    });
+    WaitOutTheLogo();
+    int frames = 0;
+    while (game.State() == gsAdZone && frames < 5 * 90) {
+        game.Frame();
+        ++frames;
+    }
+    opener.join();
+    EXPECT_EQ(game.State(), gsFirstProfile);
+    lib.WaitIdle();
+    EXPECT_EQ(gate.CallbacksAfterLeaving, 0) << "a callback came after ExitZone had returned";
+    EXPECT_FALSE(game.FileExists("reklama.png"));
+    EXPECT_EQ(AdDownloadState.load(), 0);
 }
 
 TEST_F(AdZones, AKeyHeldWhileWaitingEndsTheDisplayWhenTheAdvertisementArrives)
@@ -825,8 +948,11 @@ TEST(AdFileName, NeverNamesAFileOrFolderOfTheGamesOwn)
         {".//Config.cfg", false},
         {"config.cfg", false},
         {"CONFIG.CFG", false},
-        {"Config.cfg.kestrun-save.tmp", false},   // the settings file's own temporary name
+        {"Config.cfg.kestrun-save.4242-00ab00ab00ab00ab.tmp", false},   // a save's own temporary file
+        {"CONFIG.CFG.KESTRUN-SAVE.4242-00AB00AB00AB00AB.TMP", false},
+        {"Config.cfg.kestrun-save.tmp", false},   // an earlier version's temporary name
         {"CONFIG.CFG.KESTRUN-SAVE.TMP", false},
+        {"Config.cfg.kestrun-save.notes.tmp", true},
         {"game1.ini", false},
         {"Game1.INI", false},
         {"scores.cfg", false},             // the score service's address
