@@ -223,6 +223,7 @@ void TForm1::EnterCrash()
     FPlayer->FallTicks = 0;
     // A wall crashes an invulnerable bike too. The fall is shown steadily,
     // caught in the blink or not; the protection runs its course (TPlayer).
+    FPlayer->Fallen = true;
     FPlayer->Visible = true;
     if (FPlayer->Shadow) FPlayer->Shadow->Visible = false;
     PlaySound("death");
@@ -294,6 +295,7 @@ void TForm1::CrashFrame()
 
 void TForm1::LeaveCrash()
 {
+    FPlayer->Fallen = false;
     FPlayer->Image = GameImageList.Find("biker1");
     if (FPlayer->Shadow) FPlayer->Shadow->Visible = true;
     FPlayer->PatternIndex = 3;

@@ -65,8 +65,7 @@ void TPlayer::DoMove(double) {
     if (Invulnerable) {
         // A fallen bike does not blink and its shadow stays hidden, as in any
         // crash; the protection counts down all the same.
-        const bool fallen = GameState == gsCrash;
-        if (InvulnTicks % 10 == 0 && !fallen) {
+        if (InvulnTicks % 10 == 0 && !Fallen) {
             const bool show = !Visible;
             Visible = show;
             if (Shadow) Shadow->Visible = show;
@@ -76,7 +75,7 @@ void TPlayer::DoMove(double) {
         } else {
             Invulnerable = false;
             Visible = true;
-            if (Shadow && !fallen) Shadow->Visible = true;
+            if (Shadow && !Fallen) Shadow->Visible = true;
         }
     }
 

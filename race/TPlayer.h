@@ -34,6 +34,9 @@ public:
     bool Turning = false;
     bool Firing = false;
     int FallTicks = 0;
+    // On the ground from the crash until the respawn, whatever state the
+    // game is in meanwhile (time's up moves the race on behind its overlay).
+    bool Fallen = false;
     int ExhaustTicks = 0;
     int FireCooldown = 0, FireInterval = 0;
     double MuzzleAngle = 0;

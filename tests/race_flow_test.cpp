@@ -29,7 +29,31 @@ std::vector<TWords*> Captions(TGameDriver& game)
     return out;
 }
 
-class RacingTest : public RacingRaceTest {};
+class RacingTest : public RacingRaceTest {
+protected:
+    // Starts the blinking protection (a fell-behind respawn), lets `frames`
+    // of it pass, goes on to a frame with the bike shown or hidden by the
+    // blink, short of one that toggles it, and crashes the bike into a wall.
+    void CrashWhileProtected(int frames, bool shown)
+    {
+        TPlayer& bike = Bike(game);
+        bike.BackDistance = -1001;
+        game.Frame();
+        game.Frames(frames);
+        for (int frame = 0; frame < 30; ++frame) {
+            if (bike.Visible == shown && bike.InvulnTicks % 10 != 0) break;
+            game.Frame();
+        }
+        ASSERT_TRUE(bike.Invulnerable);
+        ASSERT_EQ(bike.Visible, shown);
+        ASSERT_EQ(bike.Shadow->Visible, shown);
+
+        auto* wall = new TRoadRock(f().OmegaSprite1, bike.X + bike.Width / 2 + 10, bike.Y + bike.Height / 2, 0, 0);
+        game.Frame();
+        ASSERT_EQ(game.State(), gsCrash);
+        wall->Dead();
+    }
+};
 
 } // namespace
 
@@ -306,7 +330,7 @@ TEST_F(RacingTest, CrashFallsRespawnsAndCostsALife)
     EXPECT_EQ(StateTicks, 331);
 }
 
-// Walls crash an invulnerable bike too. The crash ends the blink: the fallen
+// Walls crash an invulnerable bike too. The crash stops the blink: the fallen
 // bike stays in sight and its shadow hidden on every crash frame, whether the
 // blink had the bike hidden or shown; the respawn starts the blink anew.
 TEST_F(RacingTest, AnInvulnerableBikeFallsInSightAndStaysProtectedUntilItsTimeIsUp)
@@ -318,24 +342,8 @@ TEST_F(RacingTest, AnInvulnerableBikeFallsInSightAndStaysProtectedUntilItsTimeIs
     };
     for (bool shownAtTheCrash : {false, true}) {
         SCOPED_TRACE(shownAtTheCrash ? "shown at the crash" : "hidden at the crash");
-        bike.BackDistance = -1001;   // the fell-behind respawn starts the blink
-        game.Frame();
-        // Halfway through the protection, on to the wanted phase of the blink,
-        // short of a frame that toggles it.
-        game.Frames(100);
-        for (int frame = 0; frame < 30; ++frame) {
-            if (bike.Visible == shownAtTheCrash && bike.InvulnTicks % 10 != 0) break;
-            game.Frame();
-        }
-        ASSERT_TRUE(bike.Invulnerable);
-        ASSERT_EQ(bike.Visible, shownAtTheCrash);
-        ASSERT_EQ(bike.Shadow->Visible, shownAtTheCrash);
-
-        auto* wall = new TRoadRock(f().OmegaSprite1, bike.X + bike.Width / 2 + 10,
-                                   bike.Y + bike.Height / 2, 0, 0);
-        game.Frame();
-        ASSERT_EQ(game.State(), gsCrash);
-        wall->Dead();
+        // Halfway through the protection.
+        ASSERT_NO_FATAL_FAILURE(CrashWhileProtected(100, shownAtTheCrash));
         EXPECT_TRUE(bike.Visible);
         EXPECT_FALSE(bike.Shadow->Visible);
         // Spikes under the fallen bike every frame: no puncture while the
@@ -367,10 +375,35 @@ TEST_F(RacingTest, AnInvulnerableBikeFallsInSightAndStaysProtectedUntilItsTimeIs
         ASSERT_EQ(game.State(), gsRace);
         EXPECT_TRUE(bike.Invulnerable);
         EXPECT_EQ(bike.InvulnTicks, 0);
+        EXPECT_TRUE(bike.Visible);
+        EXPECT_TRUE(bike.Shadow->Visible) << "the respawn shows the shadow";
         game.Frame();
         EXPECT_FALSE(bike.Visible);
         EXPECT_FALSE(bike.Shadow->Visible);
     }
+}
+
+// Time's up during a protected crash leaves the bike on the ground while the
+// race moves on behind the overlay: the fallen bike neither blinks nor gets
+// its shadow back, also once the protection runs out.
+TEST_F(RacingTest, TimesUpDuringAProtectedCrashKeepsTheFallenBikeInSightWithoutItsShadow)
+{
+    TPlayer& bike = Bike(game);
+    ASSERT_NO_FATAL_FAILURE(CrashWhileProtected(5, false));
+    game.Frames(3);
+    ASSERT_TRUE(bike.Invulnerable);
+    SetTimeLeft(f(), 0, 0, 0);
+    f().RaceTimerTimer();
+    ASSERT_EQ(game.State(), gsTimesUp);
+    TImageListItem* fall = f().GameImageList.Find("biker_fall");
+    for (int frame = 1; frame < 300; ++frame) {
+        game.Frame();
+        ASSERT_EQ(game.State(), gsTimesUp);
+        ASSERT_EQ(bike.Image, fall) << "frame " << frame;
+        ASSERT_TRUE(bike.Visible) << "frame " << frame;
+        ASSERT_FALSE(bike.Shadow->Visible) << "frame " << frame;
+    }
+    EXPECT_FALSE(bike.Invulnerable) << "the protection ran out behind the overlay";
 }
 
 TEST_F(RacingTest, CrashOnTheLastLifeEndsInGameOver)
