@@ -15,6 +15,7 @@
 #include <set>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "server/HighScorePage.h"
 #include "server/ScoreRecord.h"
@@ -47,7 +48,7 @@ TScoreService::TScoreService(TScoreStore& store, TVersionTokens& tokens, TWallCl
 {
 }
 
-THttpReply TScoreService::Answer(std::string_view method, std::string_view target)
+THttpReply TScoreService::Answer(std::string_view method, std::string_view target, TStoreClock::time_point giveUpAt)
 {
     const size_t mark = target.find('?');
     if (target.substr(0, mark) != kScript || mark == std::string_view::npos) return Refuse(404, "not found");
@@ -56,7 +57,7 @@ THttpReply TScoreService::Answer(std::string_view method, std::string_view targe
     try {
         if (query == kVersionQuery) return Version();
         if (query == kPageQuery) return Page();
-        if (query.substr(0, kScorePrefix.size()) == kScorePrefix) return Score(query.substr(kScorePrefix.size()));
+        if (query.substr(0, kScorePrefix.size()) == kScorePrefix) return Score(query.substr(kScorePrefix.size()), giveUpAt);
     } catch (const std::exception& e) {
         return Refuse(500, e.what());
     }
@@ -72,7 +73,7 @@ THttpReply TScoreService::Version()
     return r;
 }
 
-THttpReply TScoreService::Score(std::string_view code)
+THttpReply TScoreService::Score(std::string_view code, TStoreClock::time_point giveUpAt)
 {
     TScoreEntry entry;
     const std::string why = DecodeScoreRecord(code, entry);
@@ -88,7 +89,8 @@ THttpReply TScoreService::Score(std::string_view code)
     // The token is used up by the very commit that stores the record: a
     // record the database does not take can be sent again.
     try {
-        if (!FStore.AddOnce({entry.Name, entry.Score, entry.AddInfo, now}, entry.P, issued, FTokens.ForgetBefore(now)))
+        if (!FStore.AddOnce({entry.Name, entry.Score, entry.AddInfo, now}, entry.P, issued, FTokens.ForgetBefore(now),
+                            giveUpAt))
             return Refuse(403, "p used");
     } catch (const TStoreUnavailable& e) {
         return Refuse(503, std::string("not stored, send again: ") + e.what());
@@ -133,6 +135,8 @@ std::string Printable(std::string s)
 // Why the request being answered on this thread was refused. The logger
 // cannot read it from the body, which may be compressed by then.
 thread_local std::string tRefusal;
+// When the connection being served on this thread must be done.
+thread_local std::chrono::steady_clock::time_point tConnectionDeadline;
 
 // One line on stderr: time, client, method, target, status and, for a
 // refusal, why. A request the library refused before parsing has no client,
@@ -275,6 +279,92 @@ constexpr int kConnectionsPerAddress = 64;
 // The rest of the pool serves everyone else.
 constexpr size_t kWorkers = 4 * kConnectionsPerAddress;
 
+// When the connection a worker is about to serve was accepted.
+thread_local TClock::time_point tAccepted;
+
+// The library's accept loop hands each accepted socket to the task queue's
+// enqueue at once, on the accepting thread, in a closure that serves it: the
+// time of the enqueue is the accept's. The pool's worker passes it on.
+class TStampedPool : public httplib::TaskQueue {
+public:
+    explicit TStampedPool(size_t workers) : FPool(workers) {}
+    void enqueue(std::function<void()> serve) override
+    {
+        FPool.enqueue([serve = std::move(serve), at = TClock::now()] {
+            tAccepted = at;
+            serve();
+        });
+    }
+    void shutdown() override { FPool.shutdown(); }
+
+private:
+    httplib::ThreadPool FPool;
+};
+
+// An address reconnecting in a loop would write a line per refusal: it gets
+// one line every few seconds, saying how many it stands for.
+constexpr auto kRefusalLogEvery = std::chrono::seconds(5);
+
+class TRefusalLog {
+public:
+    explicit TRefusalLog(std::string why) : FWhy(std::move(why)) {}
+
+    void Refused(const std::string& client)
+    {
+        std::vector<std::pair<std::string, std::string>> lines;   // client, why
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            const TClock::time_point now = TClock::now();
+            // Addresses quiet for a while: their last count, and then nothing kept.
+            for (auto it = FAddresses.begin(); it != FAddresses.end();) {
+                if (it->first != client && now - it->second.Logged >= kRefusalLogEvery) {
+                    if (it->second.Unlogged > 0) lines.emplace_back(it->first, Why(it->second));
+                    it = FAddresses.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            const auto [it, fresh] = FAddresses.try_emplace(client);
+            TAddress& a = it->second;
+            ++a.Unlogged;
+            if (fresh || now - a.Logged >= kRefusalLogEvery) {
+                lines.emplace_back(client, Why(a));
+                a.Logged = now;
+                a.LoggedStamp = UtcStamp();
+            }
+        }
+        for (const auto& [from, why] : lines) LogRequest(from, "", "", "closed", why);
+    }
+    // The counts not logged yet, at the end.
+    void Flush()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        for (auto& [client, a] : FAddresses)
+            if (a.Unlogged > 0) LogRequest(client, "", "", "closed", Why(a));
+        FAddresses.clear();
+    }
+
+private:
+    struct TAddress {
+        TClock::time_point Logged;
+        std::string LoggedStamp;   // of its last line; empty before the first
+        long long Unlogged = 0;
+    };
+    // The first line of an address stands for one refusal; a later one says
+    // how many since the one before. They are counted as logged.
+    std::string Why(TAddress& a) const
+    {
+        std::string why = FWhy;
+        if (!a.LoggedStamp.empty()) why += " (" + std::to_string(a.Unlogged) + " closed since " + a.LoggedStamp + ")";
+        a.Unlogged = 0;
+        return why;
+    }
+
+    const std::string FWhy;
+    std::mutex FMutex;
+    std::map<std::string, TAddress> FAddresses;
+};
+
 } // namespace
 
 class TScoreHttpServer::TServer : public httplib::Server {
@@ -299,6 +389,7 @@ public:
     }
 
     std::atomic<bool> Stopping{false};
+    TRefusalLog Refusals{"over " + std::to_string(kConnectionsPerAddress) + " open connections from this address"};
 
 private:
     // False when the client's address has all the connections it may have.
@@ -329,16 +420,16 @@ private:
     // connection would hold a worker thread between requests.
     bool process_and_close_socket(socket_t sock) override
     {
+        tConnectionDeadline = tAccepted + FDeadline;
         TBoundedSocketStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
                                     Milliseconds(write_timeout_sec_, write_timeout_usec_), kMaxRequestBytes,
-                                    TClock::now() + FDeadline);
+                                    tConnectionDeadline);
         std::string client;
         int port = 0;
         stream.get_remote_ip_and_port(client, port);
         bool ok = false;
         if (!Opened(sock, client)) {
-            LogRequest(client, "", "", "closed",
-                       "over " + std::to_string(kConnectionsPerAddress) + " open connections from this address");
+            Refusals.Refused(client);
         } else {
             tRefusal.clear();
             bool closed = false;
@@ -358,7 +449,7 @@ private:
 TScoreHttpServer::TScoreHttpServer(TScoreService& service, std::chrono::seconds deadline)
     : FServer(std::make_unique<TServer>(deadline))
 {
-    FServer->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    FServer->new_task_queue = [] { return new TStampedPool(kWorkers); };
     // The library's default shares the port (SO_REUSEPORT): a second service
     // started by mistake would take half the requests, with tokens and
     // scores of its own. Only a restart over connections still closing may reuse it.
@@ -366,8 +457,10 @@ TScoreHttpServer::TScoreHttpServer(TScoreService& service, std::chrono::seconds 
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    FServer->set_pre_routing_handler([&service](const httplib::Request& req, httplib::Response& res) {
-        const THttpReply reply = service.Answer(req.method, req.target);
+    // A record is stored in time for its reply to be sent before the deadline.
+    const auto replyTime = std::min<TClock::duration>(std::chrono::milliseconds(deadline) / 4, std::chrono::seconds(1));
+    FServer->set_pre_routing_handler([&service, replyTime](const httplib::Request& req, httplib::Response& res) {
+        const THttpReply reply = service.Answer(req.method, req.target, tConnectionDeadline - replyTime);
         res.status = reply.Status;
         res.set_content(reply.Body, reply.ContentType);
         tRefusal = reply.Why;
@@ -397,6 +490,8 @@ bool TScoreHttpServer::Serve()
 {
     if (FServer->Stopping) return true;
     const bool ok = FServer->listen_after_bind();
+    // Every worker is done by now.
+    FServer->Refusals.Flush();
     return ok || FServer->Stopping;
 }
 

@@ -25,12 +25,15 @@ public:
 
     TScoreService(TScoreStore& store, TVersionTokens& tokens, TWallClock now = nullptr);
 
-    // `target` is the request's path and query exactly as they came.
-    THttpReply Answer(std::string_view method, std::string_view target);
+    // `target` is the request's path and query exactly as they came. A record
+    // not stored by `giveUpAt` is refused for now (503), so that the reply
+    // still reaches a client whose connection ends soon after.
+    THttpReply Answer(std::string_view method, std::string_view target,
+                      TStoreClock::time_point giveUpAt = TStoreClock::time_point::max());
 
 private:
     THttpReply Version();
-    THttpReply Score(std::string_view code);
+    THttpReply Score(std::string_view code, TStoreClock::time_point giveUpAt);
     THttpReply Page();
 
     TScoreStore& FStore;
@@ -43,10 +46,17 @@ private:
 // closed unanswered.
 constexpr size_t kMaxRequestBytes = 32 * 1024;
 
-// A connection has this long from the start of its processing to send its
-// request and take the reply; then it is closed, answered or not. It holds
-// SQLite's busy wait of 5 s with room for a slow link.
+// A connection has this long from its accept, time queued for a worker
+// included, to send its request and take the reply; then it is closed,
+// answered or not. It holds SQLite's busy wait of 5 s with room for a slow link.
 constexpr std::chrono::seconds kRequestDeadline{10};
+
+// The longest busy wait that fits inside `deadline`: half of it, the other
+// half for a slow link to send the request and take the reply.
+constexpr int MaxBusyWaitMs(std::chrono::seconds deadline)
+{
+    return static_cast<int>(deadline.count() * 1000 / 2);
+}
 
 class TScoreHttpServer {
 public:

@@ -1,5 +1,6 @@
 #include "server/ScoreStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -137,7 +138,7 @@ void InsertScore(sqlite3* db, const TStoredScore& score)
 
 } // namespace
 
-TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
+TScoreStore::TScoreStore(const std::string& path, int busyWaitMs) : FPath(path), FBusyWaitMs(busyWaitMs)
 {
     const int opened =
         sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -196,26 +197,110 @@ TScoreStore::TScoreStore(const std::string& path, int busyWaitMs)
     }
 }
 
+namespace {
+
+// An in-memory database is one connection's own: its reads go through that one.
+bool InMemory(const std::string& path)
+{
+    return path.empty() || path == ":memory:";
+}
+
+// Readers kept open between pages; more at once open their own and close them after.
+constexpr size_t kIdleReaders = 4;
+
+} // namespace
+
 TScoreStore::~TScoreStore()
 {
+    for (sqlite3* db : FIdleReaders) sqlite3_close(db);
     sqlite3_close(FDb);
 }
 
+sqlite3* TScoreStore::TakeReader() const
+{
+    {
+        std::lock_guard<std::mutex> lock(FReadersMutex);
+        if (!FIdleReaders.empty()) {
+            sqlite3* db = FIdleReaders.back();
+            FIdleReaders.pop_back();
+            return db;
+        }
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(FPath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("database: " + why);
+    }
+    // In WAL a reader meets a lock only in rare moments (another connection
+    // recovering the journal): bounded like a write.
+    sqlite3_busy_timeout(db, FBusyWaitMs);
+    return db;
+}
+
+void TScoreStore::GiveBack(sqlite3* db) const
+{
+    {
+        std::lock_guard<std::mutex> lock(FReadersMutex);
+        if (FIdleReaders.size() < kIdleReaders) {
+            FIdleReaders.push_back(db);
+            return;
+        }
+    }
+    sqlite3_close(db);
+}
+
+// A read connection for one query, given back however the query ends. An
+// in-memory database is read through the writing connection, under its lock.
+class TScoreStore::TReader {
+public:
+    explicit TReader(const TScoreStore& store) : FStore(store)
+    {
+        if (InMemory(store.FPath)) {
+            store.FWriteMutex.lock();
+            FDb = store.FDb;
+        } else {
+            FDb = store.TakeReader();
+        }
+    }
+    ~TReader()
+    {
+        if (FDb == FStore.FDb)
+            FStore.FWriteMutex.unlock();
+        else
+            FStore.GiveBack(FDb);
+    }
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
+    sqlite3* Db() const { return FDb; }
+
+private:
+    const TScoreStore& FStore;
+    sqlite3* FDb;
+};
+
 void TScoreStore::Add(const TStoredScore& score)
 {
-    std::lock_guard<std::mutex> lock(FMutex);
+    std::lock_guard<std::timed_mutex> lock(FWriteMutex);
     InsertScore(FDb, score);
 }
 
 bool TScoreStore::AddOnce(const TStoredScore& score, const std::string& token, long long issued,
-                          long long forgetBefore)
+                          long long forgetBefore, TStoreClock::time_point giveUpAt)
 {
-    std::lock_guard<std::mutex> lock(FMutex);
+    // One wait in all: for the other writes of this service, then for the file.
+    const auto until = std::min(giveUpAt, TStoreClock::now() + std::chrono::milliseconds(FBusyWaitMs));
+    std::unique_lock<std::timed_mutex> lock(FWriteMutex, until);
+    if (!lock.owns_lock()) throw TStoreUnavailable("database: busy with other writes");
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - TStoreClock::now()).count();
+    sqlite3_busy_timeout(FDb, static_cast<int>(std::clamp<long long>(left, 0, FBusyWaitMs)));
     try {
         TTransaction transaction(FDb);
         TStatement forget(FDb, "DELETE FROM used_tokens WHERE issued < ?");
         forget.Bind(1, forgetBefore);
         forget.Step();
+        // The token and the score in the one transaction: a score the
+        // database does not take leaves its token unused.
         TStatement use(FDb, "INSERT OR IGNORE INTO used_tokens (token, issued) VALUES (?, ?)");
         use.Bind(1, token);
         use.Bind(2, issued);
@@ -231,8 +316,8 @@ bool TScoreStore::AddOnce(const TStoredScore& score, const std::string& token, l
 
 std::vector<TStoredScore> TScoreStore::Best(int limit) const
 {
-    std::lock_guard<std::mutex> lock(FMutex);
-    TStatement select(FDb, "SELECT name, score, add_info, time FROM scores ORDER BY score DESC, id DESC LIMIT ?");
+    const TReader reader(*this);
+    TStatement select(reader.Db(), "SELECT name, score, add_info, time FROM scores ORDER BY score DESC, id DESC LIMIT ?");
     select.Bind(1, static_cast<long long>(limit));
     std::vector<TStoredScore> rows;
     while (select.Step()) rows.push_back({select.Text(0), select.Int(1), select.Text(2), select.Int(3)});
@@ -241,8 +326,8 @@ std::vector<TStoredScore> TScoreStore::Best(int limit) const
 
 long long TScoreStore::Count() const
 {
-    std::lock_guard<std::mutex> lock(FMutex);
-    TStatement count(FDb, "SELECT COUNT(*) FROM scores");
+    const TReader reader(*this);
+    TStatement count(reader.Db(), "SELECT COUNT(*) FROM scores");
     count.Step();
     return count.Int(0);
 }

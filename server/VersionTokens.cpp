@@ -169,9 +169,11 @@ TTokenCheck TVersionTokens::Check(std::string_view token, long long now, long lo
     unsigned long long time = 0;
     for (size_t i = 0; i < kTimeBytes; ++i) time = time << 8 | raw[i];
     // Only this secret's holders wrote it, so it is one of their clocks' readings.
+    // Wide enough that no time, nor any clock's reading, overflows the age.
     const auto at = static_cast<long long>(time);
-    if (at > now + kSkewSeconds) return TTokenCheck::FromTheFuture;
-    if (now - at >= FLifetime.count()) return TTokenCheck::Expired;
+    const __int128 age = static_cast<__int128>(now) - at;
+    if (age < -kSkewSeconds) return TTokenCheck::FromTheFuture;
+    if (age >= FLifetime.count()) return TTokenCheck::Expired;
     if (issued) *issued = at;
     return TTokenCheck::Good;
 }

@@ -7,6 +7,7 @@
 // That a value was used is kept in the database with the score it brought.
 #include <array>
 #include <chrono>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,12 @@ enum class TTokenCheck { Good, Forged, Expired, FromTheFuture };
 class TVersionTokens {
 public:
     // How far a value's time may lie ahead of the clock that checks it:
-    // services behind one database whose clocks differ a little.
-    static constexpr long long kSkewSeconds = 30;
+    // services behind one database whose clocks differ by a few minutes.
+    static constexpr long long kSkewSeconds = 300;
+    // How long a used value is remembered: far longer than any value is good
+    // for, so that a clock stepped back or a service lagging behind the one
+    // that took it still finds it used. A day of them is a few kilobytes.
+    static constexpr long long kKeepUsedSeconds = 24 * 60 * 60;
 
     explicit TVersionTokens(const TTokenSecret& secret, std::chrono::seconds lifetime = std::chrono::minutes(5));
 
@@ -35,9 +40,12 @@ public:
     // `issued` receives the value's time when it is Good.
     TTokenCheck Check(std::string_view token, long long now, long long* issued = nullptr) const;
     std::chrono::seconds Lifetime() const { return FLifetime; }
-    // A used value issued before this is refused as expired from `now` on,
-    // even by a clock that is up to the skew behind: no need to keep it.
-    long long ForgetBefore(long long now) const { return now - FLifetime.count() - kSkewSeconds; }
+    // Used values issued before this are no longer kept.
+    static long long ForgetBefore(long long now)
+    {
+        return now < std::numeric_limits<long long>::min() + kKeepUsedSeconds ? std::numeric_limits<long long>::min()
+                                                                               : now - kKeepUsedSeconds;
+    }
 
 private:
     TTokenSecret FSecret;

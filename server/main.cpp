@@ -1,4 +1,5 @@
 // kestrun-scores: the online score service the game sends its scores to.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -28,9 +29,11 @@ const char kUsage[] =
     "                    (default scores.sqlite in the working folder); beside it\n"
     "                    FILE.secret, made on first start, signs the version values\n"
     "  --busy-wait MS    how long a score waits for another process holding the\n"
-    "                    database before it is refused for now (default 5000)\n"
-    "  --deadline N      seconds a connection has to send its request and take the\n"
-    "                    reply, 1 to 3600 (default 10); a slower one is closed\n"
+    "                    database before it is refused for now, at most half the\n"
+    "                    deadline (default 5000, or half the deadline if less)\n"
+    "  --deadline N      seconds a connection has from its accept to send its\n"
+    "                    request and take the reply, 1 to 3600 (default 10); a\n"
+    "                    slower one is closed\n"
     "  --help            this text\n"
     "\n"
     "SIGTERM or SIGINT stops it. Each request is logged on one line to stderr.\n";
@@ -40,7 +43,7 @@ struct TOptions {
     std::string Address = "127.0.0.1";
     std::string Database = "scores.sqlite";
     std::chrono::seconds Deadline = kRequestDeadline;
-    int BusyWaitMs = kDefaultBusyWaitMs;
+    int BusyWaitMs = -1;   // not given
     bool Help = false;
 };
 
@@ -96,6 +99,14 @@ std::string ParseOptions(int argc, char** argv, TOptions& options)
             return "unknown argument: " + arg;
         }
     }
+    // A score refused for now must still get its reply within the deadline.
+    const int most = MaxBusyWaitMs(options.Deadline);
+    if (options.BusyWaitMs < 0)
+        options.BusyWaitMs = std::min(kDefaultBusyWaitMs, most);
+    else if (options.BusyWaitMs > most)
+        return "--busy-wait " + std::to_string(options.BusyWaitMs) + " does not fit inside --deadline "
+               + std::to_string(options.Deadline.count()) + ": at most " + std::to_string(most)
+               + " ms, half of it, leaves the other half for sending the request and the reply";
     return {};
 }
 

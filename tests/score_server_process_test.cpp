@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "menus/ScoreService.h"
+#include "shell/TextCodec.h"
 #include "score_server_support.h"
 #include "server/ScoreStore.h"
 #include "server/VersionTokens.h"
@@ -103,6 +104,28 @@ void Fill(const std::string& path)
     const int e = errno;
     ::close(fd);
     ASSERT_EQ(e, ENOSPC) << std::strerror(e);
+}
+
+// A GET of `target` on the connected socket `fd`, which it closes; the reply.
+TReply SendOn(int fd, const std::string& target)
+{
+    TReply reply;
+    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string all;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char chunk[4096];
+        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) all.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    static const std::regex status("^HTTP/1\\.[01] ([0-9]{3}) ");
+    std::smatch m;
+    if (std::regex_search(all, m, status)) {
+        reply.Answered = true;
+        reply.Status = std::stoi(m[1]);
+    }
+    return reply;
 }
 
 class ScoresProcessTest : public ::testing::Test {
@@ -276,6 +299,55 @@ TEST_F(ScoresProcessTest, ALockedDatabaseRefusesRecordsForNowAndTakesEachOnceFre
         << scores->Output();
 }
 
+// Another connection holding the write lock: the page is read at once, and
+// records sent together each get their 503 within the deadline, not one
+// after another's busy wait; each is taken when sent again.
+TEST_F(ScoresProcessTest, ALockedDatabaseHoldsUpNeitherThePageNorTheReplies)
+{
+    auto scores = Start({"--busy-wait", "1000", "--deadline", "2"});
+    const int port = scores->Port();
+    ASSERT_EQ(SendRecord(port, ScoreRecord("Раньше", 1, 'K', FreshP(port), "")).Status, 200);
+    constexpr int kRecords = 6;
+    std::vector<std::string> records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back(ScoreRecord("Вместе" + std::to_string(i), 100 + i, 'K', FreshP(port), ""));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(holder);
+    std::vector<TReply> replies(kRecords + 1);
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kRecords; ++i)
+        senders.emplace_back([&, i] { replies[static_cast<size_t>(i)] = SendRecord(port, records[static_cast<size_t>(i)]); });
+    // One more that sends its record late, 1.2 s into its 2: no full busy
+    // wait is left, and its refusal comes while it can still be sent.
+    const std::string late = ScoreRecord("Поздний", 200, 'K', FreshP(port), "");
+    senders.emplace_back([&] {
+        const int fd = ConnectFrom(port, "127.0.0.1");
+        if (fd < 0) return;
+        std::this_thread::sleep_for(1200ms);
+        replies[kRecords] = SendOn(fd, "/cgi/version.pl?hs&prg=Kestrun&inf=" + EncodeText(late));
+    });
+    records.push_back(late);
+    // The records are waiting on the lock by now.
+    std::this_thread::sleep_for(200ms);
+    const auto asked = std::chrono::steady_clock::now();
+    const TReply page = Page(port);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    for (std::thread& t : senders) t.join();
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_NE(page.Body.find("Раньше"), std::string::npos);
+    // Well under the busy wait of 1 s that the records spend.
+    EXPECT_LT(took, 500ms) << took.count() << " ms";
+    for (size_t i = 0; i < replies.size(); ++i) EXPECT_EQ(replies[i].Status, 503) << i;
+    for (const std::string& record : records) EXPECT_EQ(SendRecord(port, record).Status, 200);
+    for (const std::string& record : records) EXPECT_EQ(SendRecord(port, record).Status, 403);
+    EXPECT_EQ(TScoreStore(database).Count(), kRecords + 2);
+}
+
 // A disk that fills up, for real: a tmpfs of a megabyte (root only).
 TEST_F(ScoresProcessTest, AFullDiskRefusesARecordForNowAndTakesItOnceThereIsRoom)
 {
@@ -357,7 +429,7 @@ TEST_F(ScoresProcessTest, AValueOutlivesARestartAndIsTakenOnce)
         {"used before the restart", usedRecord, "p used"},
         {"kept, a second time", ScoreRecord("После", 2, 'K', kept, ""), "p used"},
         {"run out", ScoreRecord("Поздно", 3, 'K', signer.Issue(now - 301), ""), "p expired"},
-        {"from the future", ScoreRecord("Рано", 3, 'K', signer.Issue(now + 120), ""), "p from the future"},
+        {"from the future", ScoreRecord("Рано", 3, 'K', signer.Issue(now + TVersionTokens::kSkewSeconds + 60), ""), "p from the future"},
         {"tampered with", ScoreRecord("Подделка", 3, 'K', tampered, ""), "p not issued"},
         {"under another secret", ScoreRecord("Чужой", 3, 'K', stranger.Issue(now), ""), "p not issued"},
     };
@@ -472,6 +544,9 @@ TEST_F(ScoresProcessTest, CommandLine)
         {{"--deadline=3601"}, 2, "not a number of seconds from 1 to 3600: 3601"},
         {{"--busy-wait", "soon"}, 2, "not a number of milliseconds: soon"},
         {{"--busy-wait=-1"}, 2, "not a number of milliseconds: -1"},
+        // A score refused for now gets its reply within the deadline.
+        {{"--busy-wait", "5001"}, 2, "--busy-wait 5001 does not fit inside --deadline 10: at most 5000 ms"},
+        {{"--deadline", "2", "--busy-wait", "1001"}, 2, "--busy-wait 1001 does not fit inside --deadline 2: at most 1000 ms"},
         {{"--port", "0", "--database", "not-a-database.sqlite"}, 1, "not a database"},
         {{"--port", "0", "--database", dir.Path()}, 1, "kestrun-scores: cannot open"},
         {{"--port", "0", "--listen", "no.such.address.invalid"}, 1,

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
@@ -225,9 +226,34 @@ TEST(VersionTokens, RunOutAfterTheirLifetimeAndComeFromNoFarFuture)
     EXPECT_EQ(tokens.Check(t, kNow + 299), TTokenCheck::Good);
     EXPECT_EQ(tokens.Check(t, kNow + 300), TTokenCheck::Expired);
     EXPECT_EQ(tokens.Check(t, kNow + 1'000'000), TTokenCheck::Expired);
-    // Another service's clock a little behind takes it; far behind does not.
+    // Another service's clock minutes behind takes it; far behind does not.
+    EXPECT_EQ(tokens.Check(t, kNow - 240), TTokenCheck::Good);
     EXPECT_EQ(tokens.Check(t, kNow - TVersionTokens::kSkewSeconds), TTokenCheck::Good);
     EXPECT_EQ(tokens.Check(t, kNow - TVersionTokens::kSkewSeconds - 1), TTokenCheck::FromTheFuture);
+}
+
+// Times at the ends of the range, in the value or on the clock, give no age
+// that wraps round into "good".
+TEST(VersionTokens, TimesAtTheEndsOfTheRangeAreNeverGood)
+{
+    using TLimits = std::numeric_limits<long long>;
+    const TVersionTokens tokens(kSecret);
+    struct TCase {
+        const char* What;
+        long long Issued, Now;
+        TTokenCheck Is;
+    };
+    const TCase cases[] = {
+        {"issued at the earliest time", TLimits::min(), kNow, TTokenCheck::Expired},
+        {"issued at the latest time", TLimits::max(), kNow, TTokenCheck::FromTheFuture},
+        {"issued at the latest time, checked at the earliest", TLimits::max(), TLimits::min(), TTokenCheck::FromTheFuture},
+        {"issued at the earliest time, checked at the latest", TLimits::min(), TLimits::max(), TTokenCheck::Expired},
+        {"checked at the latest time", kNow, TLimits::max(), TTokenCheck::Expired},
+        {"checked at the earliest time", kNow, TLimits::min(), TTokenCheck::FromTheFuture},
+        {"issued and checked at the latest time", TLimits::max(), TLimits::max(), TTokenCheck::Good},
+        {"issued and checked at the earliest time", TLimits::min(), TLimits::min(), TTokenCheck::Good},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(tokens.Check(tokens.Issue(c.Issued), c.Now), c.Is) << c.What;
 }
 
 // Services starting at once on a fresh folder agree on one secret, and
@@ -361,6 +387,22 @@ TEST_F(ServiceTest, AUsedValueStaysUsedForAllItsLifetime)
     EXPECT_EQ(store.Count(), 2);
 }
 
+// A clock stepped back, or a second service on the database whose clock
+// lags minutes behind the one that took the value, still finds it used.
+TEST_F(ServiceTest, AUsedValueStaysUsedWhenTheClockStepsBack)
+{
+    const std::string record = ScoreRecord("Ян", 10, 'K', FreshP(), "");
+    EXPECT_EQ(Send(record).Status, 200);
+    // Later records, which drop old marks of use.
+    for (int minutes : {6, 10, 20}) {
+        now += 60 * minutes;
+        EXPECT_EQ(Send(ScoreRecord("Ева", minutes, 'K', FreshP(), "")).Status, 200);
+    }
+    now -= 60 * 36 - 100;   // back to 100 s after the value was issued
+    EXPECT_EQ(Send(record).Why, "p used");
+    EXPECT_EQ(store.Count(), 4);
+}
+
 // Only the three queries as the game writes them are answered.
 TEST_F(ServiceTest, AnswersExactlyTheGamesQueries)
 {
@@ -410,6 +452,38 @@ TEST_F(ServiceTest, ThePageShowsTheBestHundredBestFirst)
     EXPECT_NE(page.find("<td class=\"score\">52</td>"), std::string::npos);    // the hundredth: 149, 149, 149 .. 52
     EXPECT_EQ(page.find("<td class=\"score\">51</td>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"date\">2023-11-14</td>"), std::string::npos);
+}
+
+// The token is used only by the commit that stores the score: a score the
+// database does not take leaves it unused, to be sent again.
+TEST(ScoreStore, AScoreTheDatabaseRefusesLeavesItsTokenUnused)
+{
+    TScratch dir;
+    ASSERT_FALSE(dir.Path.empty());
+    const std::string path = dir.Path + "/scores.sqlite";
+    TScoreStore store(path);
+    TVersionTokens tokens(kSecret);
+    TScoreService service(store, tokens, [] { return kNow; });
+    const std::string p = VersionReplyP(service.Answer("GET", "/cgi/version.pl?version&prg=Kestrun").Body);
+    const std::string target = "/cgi/version.pl?hs&prg=Kestrun&inf=" + EncodeText(ScoreRecord("Ян", 10, 'K', p, ""));
+
+    // Another connection makes the score's insert alone fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    auto exec = [other](const char* sql) {
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    };
+    exec("CREATE TRIGGER no_scores BEFORE INSERT ON scores BEGIN SELECT RAISE(ABORT, 'no scores today'); END");
+    const THttpReply refused = service.Answer("GET", target);
+    EXPECT_EQ(refused.Status, 503) << refused.Body;
+    EXPECT_NE(refused.Why.find("no scores today"), std::string::npos) << refused.Why;
+    EXPECT_EQ(store.Count(), 0);
+    exec("DROP TRIGGER no_scores");
+    sqlite3_close(other);
+
+    EXPECT_EQ(service.Answer("GET", target).Status, 200);
+    EXPECT_EQ(service.Answer("GET", target).Why, "p used");
+    EXPECT_EQ(store.Count(), 1);
 }
 
 // ---- The page ----

@@ -1,10 +1,13 @@
 // kestrun-scores against slow clients: connections from one address that
 // trickle their requests byte by byte cannot keep another address from
-// being served.
+// being served, the deadline counts from the accept, and an address
+// reconnecting in a loop does not fill the log.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <iostream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -134,4 +137,75 @@ TEST(ScoresSlowClients, TwoHundredTricklingConnectionsFromOneAddressDoNotHoldUpA
     const std::string late = " 127.0.0.2 - - closed not done within " + std::to_string(kDeadlineSeconds) + " s\n";
     EXPECT_NE(log.find(late), std::string::npos) << log.substr(0, 4000);
     EXPECT_EQ(log.find(" 127.0.0.1 - - closed"), std::string::npos) << log.substr(0, 4000);
+}
+
+// More trickling connections than workers, from five addresses within the
+// cap of each: those that wait for a worker wait out of their own deadline,
+// they are not given a whole one more once taken.
+TEST(ScoresSlowClients, TheDeadlineCountsFromTheAcceptQueueIncluded)
+{
+    constexpr int kDeadlineSeconds = 1;
+    TTempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    std::vector<std::string> args = OnAnyPort(dir.File("scores.sqlite"));
+    args.insert(args.end(), {"--deadline", std::to_string(kDeadlineSeconds)});
+    TScoresProcess scores(dir.Path(), args);
+    const int port = scores.WaitListening();
+    ASSERT_GT(port, 0) << scores.Output();
+
+    const char* from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"};
+    std::vector<TSlowStats> slow(std::size(from));
+    std::vector<std::thread> attackers;
+    for (size_t i = 0; i < std::size(from); ++i)
+        attackers.emplace_back([&, i] { slow[i] = Trickle(from[i], port, 64, 3s, 100ms); });
+    for (std::thread& t : attackers) t.join();
+    Clock::duration longest{};
+    for (const TSlowStats& s : slow) longest = std::max(longest, s.LongestLife);
+    // Twice the deadline when the time queued was free.
+    EXPECT_LE(longest, std::chrono::seconds(kDeadlineSeconds) + 500ms)
+        << duration_cast<milliseconds>(longest).count() << " ms";
+    EXPECT_GT(slow[0].ClosedByServer, 64);
+    std::cout << "[ measured ] 320 trickling connections, deadline " << kDeadlineSeconds << " s: the longest lived "
+              << duration_cast<milliseconds>(longest).count() << " ms" << std::endl;
+}
+
+// An address at its cap that reconnects in a loop: one line when the first
+// is closed, and the count of the rest later (here at the stop).
+TEST(ScoresSlowClients, RefusalsOfAnAddressAreLoggedWithACountNotALineEach)
+{
+    TTempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    TScoresProcess scores(dir.Path(), OnAnyPort(dir.File("scores.sqlite")));
+    const int port = scores.WaitListening();
+    ASSERT_GT(port, 0) << scores.Output();
+    std::vector<int> held;
+    for (int i = 0; i < 64; ++i) {
+        held.push_back(ConnectFrom(port, "127.0.0.2"));
+        ASSERT_GE(held.back(), 0);
+    }
+    // All of them taken by workers before the loop.
+    std::this_thread::sleep_for(300ms);
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ConnectFrom(port, "127.0.0.2");
+        ASSERT_GE(fd, 0);
+        timeval timeout{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        char c;
+        if (::recv(fd, &c, 1, 0) == 0) ++refused;
+        ::close(fd);
+    }
+    EXPECT_EQ(refused, 300);
+    scores.Signal(SIGTERM);
+    ASSERT_NE(scores.WaitExit(), -1);
+    for (int fd : held) ::close(fd);
+
+    const std::string log = scores.Output();
+    const std::string line = " 127.0.0.2 - - closed over 64 open connections from this address";
+    std::vector<std::string> lines;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        lines.push_back(log.substr(at + line.size(), log.find('\n', at) - at - line.size()));
+    ASSERT_EQ(lines.size(), 2u) << log.substr(0, 4000);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1].rfind(" (299 closed since ", 0), 0u) << lines[1];
 }
