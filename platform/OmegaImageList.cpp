@@ -512,6 +512,16 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
                     " pixels, past the " + std::to_string(FDecodedLimit >> 20) + " MB the pictures of its list may take";
         return -1;
     }
+    // Each scan is a pass over the whole picture: a small JPEG of many scans
+    // takes minutes to decode.
+    if (ext == "jpg" || ext == "jpeg") {
+        const long long scans = pictures::JpegScans(data);
+        if (scans > pictures::MaxJpegScans) {
+            LastError = "\"" + path + "\": " + std::to_string(scans) + " scans, more than the " +
+                        std::to_string(pictures::MaxJpegScans) + " a picture may have";
+            return -1;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     SDL_Surface* surface = nullptr;
     if (rw) {
@@ -527,7 +537,12 @@ int TOmegaImageList::AddFromFile(const std::string& gamePath)
         LastError = "\"" + path + "\": picture does not decode: " + IMG_GetError();
         return -1;
     }
-    if (surface->w != headerW || surface->h != headerH) {   // the limits were judged on the header's size
+    // The limits were judged on the header's size. No picture gets here with
+    // the decoders linked: libjpeg, libpng and SDL take the very header the
+    // reader takes (the first frame, the first IHDR, the info header), and a
+    // second one fails them (two frames, or two IHDR, do not decode). Kept for
+    // a decoder that reads otherwise, such as SDL_image built on stb_image.
+    if (surface->w != headerW || surface->h != headerH) {
         LastError = "\"" + path + "\": decodes at " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
                     " pixels, not the " + std::to_string(headerW) + " x " + std::to_string(headerH) + " its header states";
         SDL_FreeSurface(surface);

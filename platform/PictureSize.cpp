@@ -86,50 +86,103 @@ bool IsFrame(unsigned marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// libjpeg's way through the segments before the first frame header: after
-// the start marker, anything up to the next 0xFF is skipped, then any run of
-// 0xFF fill bytes, and 0xFF 0x00 is no marker; RSTn and TEM stand alone;
-// every other segment is skipped by its length.
+bool IsRestart(unsigned marker)
+{
+    return marker >= 0xD0 && marker <= 0xD7;
+}
+
+// RSTn and TEM have no length.
+bool StandsAlone(unsigned marker)
+{
+    return marker == 0x01 || IsRestart(marker);
+}
+
+bool IsJpeg(std::string_view d)
+{
+    return d.size() >= 2 && Byte(d, 0) == 0xFF && Byte(d, 1) == 0xD8;
+}
+
+// libjpeg's way to the next marker: anything up to the next 0xFF is skipped,
+// then any run of 0xFF fill bytes, and 0xFF 0x00 is no marker. 0 at the end.
+unsigned NextMarker(std::string_view d, size_t& pos)
+{
+    for (;;) {
+        while (pos < d.size() && Byte(d, pos) != 0xFF)
+            ++pos;
+        while (pos < d.size() && Byte(d, pos) == 0xFF)
+            ++pos;
+        if (pos >= d.size())
+            return 0;
+        const unsigned marker = Byte(d, pos++);
+        if (marker != 0)
+            return marker;
+    }
+}
+
+// Past a segment by its length, which counts as 2 below 2 (the decoder then
+// skips nothing more); false when it runs past the end.
+bool SkipSegment(std::string_view d, size_t& pos)
+{
+    if (d.size() - pos < 2)
+        return false;
+    pos += std::max<size_t>(Big16(d, pos), 2);
+    return pos <= d.size();
+}
+
+// The segments before the first frame header, walked as libjpeg does.
 bool JpegSize(std::string_view d, long long& w, long long& h)
 {
-    if (d.size() < 2 || Byte(d, 0) != 0xFF || Byte(d, 1) != 0xD8)
+    if (!IsJpeg(d))
         return false;
     size_t pos = 2;
     for (;;) {
-        unsigned marker = 0;
-        while (marker == 0) {
-            while (pos < d.size() && Byte(d, pos) != 0xFF)
-                ++pos;
-            while (pos < d.size() && Byte(d, pos) == 0xFF)
-                ++pos;
-            if (pos >= d.size())
-                return false;
-            marker = Byte(d, pos++);
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+        const unsigned marker = NextMarker(d, pos);
+        if (StandsAlone(marker))
             continue;
-        // A second start, the end, or scan data before any frame: no picture.
-        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+        // The end, a second start, or scan data before any frame: no picture.
+        if (marker == 0 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
             return false;
-        if (d.size() - pos < 2)
-            return false;
-        const size_t length = Big16(d, pos);
         if (IsFrame(marker)) {
             // length, precision, height, width, components
-            if (length < 8 || d.size() - pos < 8)
+            if (d.size() - pos < 8 || Big16(d, pos) < 8)
                 return false;
             h = Big16(d, pos + 3);
             w = Big16(d, pos + 5);
             return w > 0 && h > 0;
         }
-        // A length below 2 counts as 2: the decoder skips nothing more.
-        pos += std::max<size_t>(length, 2);
-        if (pos > d.size())
+        if (!SkipSegment(d, pos))
             return false;
     }
 }
 
 } // namespace
+
+// Segments are walked as before the frame. After a scan's header comes its
+// data, up to the marker that ends it: in the data 0xFF 0x00 is a stuffed
+// byte, RSTn a restart, and a marker below C0 is dropped by the decoder when
+// the scan has restarts (it fails on one otherwise). So reading on past those
+// may count a scan the decoder never reaches, and never misses one.
+long long JpegScans(std::string_view bytes)
+{
+    if (!IsJpeg(bytes))
+        return 0;
+    long long scans = 0;
+    bool inScan = false;
+    size_t pos = 2;
+    for (;;) {
+        const unsigned marker = NextMarker(bytes, pos);
+        // libjpeg stops at the end (it makes one up when the data runs out)
+        // and fails on a second start.
+        if (marker == 0 || marker == 0xD9 || marker == 0xD8)
+            return scans;
+        if (StandsAlone(marker) || (inScan && marker < 0xC0))
+            continue;
+        inScan = marker == 0xDA;
+        scans += inScan;
+        if (!SkipSegment(bytes, pos))
+            return scans;
+    }
+}
 
 bool HeaderSize(std::string_view type, std::string_view bytes, long long& width, long long& height)
 {

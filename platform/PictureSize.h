@@ -12,4 +12,16 @@ namespace pictures {
 // not be judged before decoding, and is refused either way.
 bool HeaderSize(std::string_view type, std::string_view bytes, long long& width, long long& height);
 
+// The scans the JPEG decoder would read from `bytes`, up to the end of the
+// picture: none when they are not a JPEG. Each scan is a pass over every
+// block of its components, however few bytes it takes, so their number, not
+// the file's size, bounds the time a JPEG takes to decode.
+long long JpegScans(std::string_view bytes);
+
+// Real progressive pictures have about ten scans (libjpeg writes 6 for grey,
+// 10 for colour, 18 for CMYK). A scan of a 4096 x 4096 picture takes about
+// 15 ms to decode however few bytes it has, so 32 keep the slowest picture
+// within the caps under a second.
+constexpr long long MaxJpegScans = 32;
+
 } // namespace pictures

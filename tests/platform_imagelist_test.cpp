@@ -71,6 +71,24 @@ std::string FrameHeader(int marker, int w, int h)
 const std::string Soi("\xFF\xD8", 2), Eoi("\xFF\xD9", 2);
 const std::string App0 = Segment(0xE0, std::string("JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 14));
 
+// A scan of EncodeGreyJpeg's tables over the AC terms of a grey picture of
+// 1 to 8 blocks that leaves them 0: an end of block, one bit "0", for each.
+std::string EmptyAcScan(int blocks)
+{
+    return Segment(0xDA, std::string("\x01\x01\x00\x01\x3F\x00", 6)) + static_cast<char>(0xFF >> blocks);
+}
+
+// A progressive grey w x h JPEG (at most 8 blocks) of `scans` scans: its DC
+// scan, then empty AC scans.
+std::string JpegOfScans(int w, int h, uint8_t grey, long long scans)
+{
+    std::string jpeg = testpics::EncodeGreyJpeg(w, h, grey, 0xC2);
+    std::string more;
+    for (long long i = 1; i < scans; ++i)
+        more += EmptyAcScan(((w + 7) / 8) * ((h + 7) / 8));
+    return jpeg.insert(jpeg.size() - 2, more);
+}
+
 // A BMP of the picture with an info header of `headerBytes` (12: the old
 // OS/2 header with 16-bit sizes; 40, 108, 124: Windows' headers).
 std::string BmpWithHeader(const TPicture& picture, uint32_t headerBytes)
@@ -407,6 +425,55 @@ TEST(PictureHeader, EveryFrameKindGivesTheSize)
             EXPECT_EQ(h, 30000) << std::hex << marker;
         }
     }
+}
+
+// Scans are counted as the decoder reads them: through the data of a scan
+// to the marker that ends it, past the segments by their length, to the end.
+TEST(PictureHeader, CountsTheScansTheDecoderReads)
+{
+    const std::string frame = Soi + FrameHeader(0xC2, 8, 8);
+    const std::string sos = Segment(0xDA, std::string("\x01\x01\x00\x01\x3F\x00", 6));
+    struct TCase {
+        const char* What;
+        std::string Bytes;
+        long long Scans;
+    };
+    const TCase cases[] = {
+        {"baseline", testpics::EncodeGreyJpeg(21, 13, 0x50), 1},
+        {"progressive", JpegOfScans(21, 13, 0x50, 10), 10},
+        {"stuffed bytes, fill bytes, RST and TEM in the data", frame + sos + std::string("\x12\xFF\x00\x34\xFF\xFF\xD0\x56\xFF\x01", 10) + sos + "x" + Eoi, 2},
+        // The decoder drops it at a restart; read as a segment its length would hide the next scan.
+        {"a marker below C0 in the data", frame + sos + std::string("\x12\xFF\x05\x00\x0C", 5) + sos + "x" + sos + "x" + Eoi, 3},
+        {"a segment between scans", frame + sos + "x" + Segment(0xC4, std::string(17, '\0')) + sos + "x" + Eoi, 2},
+        {"a scan header inside another segment", frame + Segment(0xE1, sos + sos) + sos + "x" + Eoi, 1},
+        {"scans after the end", JpegOfScans(8, 8, 0x50, 2) + sos + "x" + sos, 2},
+        {"no end", frame + sos + "x" + sos + "x", 2},
+        {"a second start", frame + sos + "x" + Soi + sos + "x" + Eoi, 1},
+        {"no start", FrameHeader(0xC2, 8, 8) + sos + "x" + Eoi, 0},
+        {"png", testpics::EncodePng(TPicture(3, 2)), 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(pictures::JpegScans(c.Bytes), c.Scans) << c.What;
+}
+
+// However small, a JPEG of more scans than any real picture has is refused
+// before it is decoded: each scan is a pass over the whole picture.
+TEST_F(TImages, JpegsOfMoreScansThanAPictureHasDoNotLoad)
+{
+    const uint32_t grey = 0xFF505050u;
+    const int index = List.AddFromFile(Write("most.jpg", JpegOfScans(21, 13, 0x50, pictures::MaxJpegScans)));
+    ASSERT_EQ(index, 0) << List.LastError;
+    List.CreateTextures(H.Screen);
+    Frame([&] { List.Item(index)->Draw(H.Screen, 0, 0, 0); });
+    EXPECT_EQ(At(10, 6), grey);
+
+    const std::string path = Write("more.jpeg", JpegOfScans(21, 13, 0x50, pictures::MaxJpegScans + 1));
+    EXPECT_EQ(List.AddFromFile(path), -1);
+    const std::string says = std::to_string(pictures::MaxJpegScans + 1) + " scans, more than the " +
+                             std::to_string(pictures::MaxJpegScans);
+    EXPECT_NE(List.LastError.find(says), std::string::npos) << List.LastError;
+    EXPECT_NE(List.LastError.find(path), std::string::npos) << List.LastError;
+    EXPECT_EQ(List.Count(), 1);
 }
 
 // The decoder agrees: each of these decodes at the size its header gives.

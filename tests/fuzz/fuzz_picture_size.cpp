@@ -1,6 +1,7 @@
 // Picture headers: any bytes read without fault, as any of the types; a size
 // given is above 0 and within what the type can state, and "jpg" and "jpeg"
-// read alike.
+// read alike. A JPEG's scans are counted without fault, each at a marker of
+// its own.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool jpg = pictures::HeaderSize("jpg", bytes, w1, h1);
     const bool jpeg = pictures::HeaderSize("jpeg", bytes, w2, h2);
     if (jpg != jpeg || w1 != w2 || h1 != h2)
+        std::abort();
+    long long markers = 0;
+    for (size_t i = 1; i < size; ++i)
+        markers += data[i - 1] == 0xFF && data[i] == 0xDA;
+    const long long scans = pictures::JpegScans(bytes);
+    if (scans < 0 || scans > markers)
         std::abort();
     return 0;
 }
