@@ -181,6 +181,16 @@ protected:
         game.Frames(385);
         ASSERT_EQ(game.State(), gsAdZone);
     }
+    // Frames run until the zone is left, at most `limit`.
+    int FramesInTheZone(int limit)
+    {
+        int frames = 0;
+        while (game.State() == gsAdZone && frames < limit) {
+            game.Frame();
+            ++frames;
+        }
+        return frames;
+    }
     TForm1& f() { return game.Form(); }
     uint32_t Pixel(int x, int y) { return game.Pixel(x, y); }
     TAdLog log;
@@ -218,11 +228,7 @@ TEST_F(AdZones, StartZoneShowsTheAdvertisementThatArrivedDuringTheLogo)
     EXPECT_EQ(Pixel(700, 550), Blue);
 
     // Two seconds of display, four reports a second, then the first-run screen.
-    int frames = 0;
-    while (game.State() == gsAdZone && frames < 3 * 90) {
-        game.Frame();
-        ++frames;
-    }
+    const int frames = FramesInTheZone(3 * 90);
     EXPECT_EQ(game.State(), gsFirstProfile);
     EXPECT_NEAR(frames, 2 * 90, 3);
     ASSERT_GE(log.Impressions.size(), 7u);
@@ -356,11 +362,7 @@ TEST_F(AdZones, AnAdvertisementThatNeverArrivesEndsTheZoneWhenTheWaitRunsOut)
     EXPECT_EQ(game.State(), gsAdZone);
     // The waiting picture of the start-up zone, centred.
     EXPECT_NE(Pixel(400, 300), 0xFF000000u);
-    int frames = 1;
-    while (game.State() == gsAdZone && frames < 5 * 90) {
-        game.Frame();
-        ++frames;
-    }
+    const int frames = 1 + FramesInTheZone(5 * 90 - 1);
     EXPECT_EQ(game.State(), gsFirstProfile);
     EXPECT_NEAR(frames, 3 * 90, 3) << "the wait time is 3 seconds";
     EXPECT_TRUE(log.Impressions.empty());
@@ -633,11 +635,7 @@ TEST_F(AdZones, LeavingTheZoneDoesNotWaitForItsDownloadWhichThenWritesNothing)
     });
     // The wait of 3 seconds runs out while the download is held.
     WaitOutTheLogo();
-    int frames = 0;
-    while (game.State() == gsAdZone && frames < 5 * 90) {
-        game.Frame();
-        ++frames;
-    }
+    const int frames = FramesInTheZone(5 * 90);
     gate.Release();
     watchdog.join();
     EXPECT_FALSE(watchdogOpened) << "ExitZone waited for the held download";
@@ -673,11 +671,7 @@ TEST_F(AdZones, LeavingTheZoneWhileTheGameIsAskedToDownloadWaitsForTheAnswerAndH
         gate.Release();
     });
     WaitOutTheLogo();
-    int frames = 0;
-    while (game.State() == gsAdZone && frames < 5 * 90) {
-        game.Frame();
-        ++frames;
-    }
+    const int frames = FramesInTheZone(5 * 90);
     opener.join();
     EXPECT_EQ(game.State(), gsFirstProfile);
     lib.WaitIdle();
@@ -888,11 +882,7 @@ TEST_F(AdZones, RaceZoneFollowsAFinishedRaceWhenTheCreditIsDue)
     ASSERT_EQ(game.State(), gsAdZone) << "the first race of a game is followed by an advertisement";
     EXPECT_EQ(log.Zones.back(), "enter race");
     lib.WaitIdle();
-    int frames = 0;
-    while (game.State() == gsAdZone && frames < 3 * 90) {
-        game.Frame();
-        ++frames;
-    }
+    const int frames = FramesInTheZone(3 * 90);
     EXPECT_EQ(game.State(), gsRace);
     EXPECT_EQ(Level, 2);
     EXPECT_NEAR(frames, 90, 3) << "shown for its one second";

@@ -89,6 +89,22 @@ TSlowStats Trickle(const char* from, int port, int count, Clock::duration span, 
     return stats;
 }
 
+// A service in a folder of its own, on any free port, with `extra` options.
+struct TService {
+    explicit TService(const std::vector<std::string>& extra = {})
+        : Process(Dir.Path(), WithOptions(OnAnyPort(Dir.File("scores.sqlite")), extra)), Port(Process.WaitListening())
+    {
+    }
+    static std::vector<std::string> WithOptions(std::vector<std::string> args, const std::vector<std::string>& extra)
+    {
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    TTempDir Dir;
+    TScoresProcess Process;
+    const int Port;
+};
+
 } // namespace
 
 // The service is given a short deadline, 1 s against 6 s of trickling, so
@@ -98,12 +114,9 @@ TEST(ScoresSlowClients, TwoHundredTricklingConnectionsFromOneAddressDoNotHoldUpA
     constexpr int kDeadlineSeconds = 1;
     constexpr auto kSpan = 6s;
     constexpr auto kReplyWithin = 2s;
-    TTempDir dir;
-    ASSERT_FALSE(dir.Path().empty());
-    std::vector<std::string> args = OnAnyPort(dir.File("scores.sqlite"));
-    args.insert(args.end(), {"--deadline", std::to_string(kDeadlineSeconds)});
-    TScoresProcess scores(dir.Path(), args);
-    const int port = scores.WaitListening();
+    TService service({"--deadline", std::to_string(kDeadlineSeconds)});
+    TScoresProcess& scores = service.Process;
+    const int port = service.Port;
     ASSERT_GT(port, 0) << scores.Output();
 
     std::atomic<bool> trickling{true};
@@ -145,12 +158,9 @@ TEST(ScoresSlowClients, TwoHundredTricklingConnectionsFromOneAddressDoNotHoldUpA
 TEST(ScoresSlowClients, TheDeadlineCountsFromTheAcceptQueueIncluded)
 {
     constexpr int kDeadlineSeconds = 1;
-    TTempDir dir;
-    ASSERT_FALSE(dir.Path().empty());
-    std::vector<std::string> args = OnAnyPort(dir.File("scores.sqlite"));
-    args.insert(args.end(), {"--deadline", std::to_string(kDeadlineSeconds)});
-    TScoresProcess scores(dir.Path(), args);
-    const int port = scores.WaitListening();
+    TService service({"--deadline", std::to_string(kDeadlineSeconds)});
+    TScoresProcess& scores = service.Process;
+    const int port = service.Port;
     ASSERT_GT(port, 0) << scores.Output();
 
     const char* from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"};
@@ -173,10 +183,9 @@ TEST(ScoresSlowClients, TheDeadlineCountsFromTheAcceptQueueIncluded)
 // is closed, and the count of the rest later (here at the stop).
 TEST(ScoresSlowClients, RefusalsOfAnAddressAreLoggedWithACountNotALineEach)
 {
-    TTempDir dir;
-    ASSERT_FALSE(dir.Path().empty());
-    TScoresProcess scores(dir.Path(), OnAnyPort(dir.File("scores.sqlite")));
-    const int port = scores.WaitListening();
+    TService service;
+    TScoresProcess& scores = service.Process;
+    const int port = service.Port;
     ASSERT_GT(port, 0) << scores.Output();
     std::vector<int> held;
     for (int i = 0; i < 64; ++i) {
