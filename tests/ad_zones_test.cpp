@@ -671,7 +671,7 @@ TEST_F(AdZones, LeavingTheZoneWhileTheGameIsAskedToDownloadWaitsForTheAnswerAndH
         gate.Release();
     });
     WaitOutTheLogo();
-    const int frames = FramesInTheZone(5 * 90);
+    FramesInTheZone(5 * 90);
     opener.join();
     EXPECT_EQ(game.State(), gsFirstProfile);
     lib.WaitIdle();
