@@ -399,11 +399,10 @@ void TApplication::Deliver(const SDL_Event& e)
             break;
         // A key pressed during a busy wait comes up (or repeats) after it:
         // the game never had its press.
-        const auto held = std::find(FDroppedKeys.begin(), FDroppedKeys.end(), e.key.keysym.sym);
-        if (held != FDroppedKeys.end()) {
+        if (FDroppedKeys.count(e.key.keysym.sym)) {
             if (e.type == SDL_KEYDOWN && e.key.repeat)
                 break;
-            FDroppedKeys.erase(held);
+            FDroppedKeys.erase(e.key.keysym.sym);
             if (e.type == SDL_KEYUP)
                 break;
         }
@@ -435,12 +434,8 @@ void TApplication::Deliver(const SDL_Event& e)
             break;
         MouseX = e.button.x;
         MouseY = e.button.y;
-        const auto held = std::find(FDroppedButtons.begin(), FDroppedButtons.end(), e.button.button);
-        if (held != FDroppedButtons.end()) {
-            FDroppedButtons.erase(held);
-            if (e.type == SDL_MOUSEBUTTONUP)
-                break;
-        }
+        if (FDroppedButtons.erase(e.button.button) && e.type == SDL_MOUSEBUTTONUP)
+            break;
         const TMouseButton button = ButtonOf(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             // The GUI sees the press first, as a window hook would; then the form.
@@ -615,11 +610,16 @@ TBusyWait::~TBusyWait()
 
 void TBusyWait::Pass()
 {
+    PassLooking({});
+}
+
+void TBusyWait::PassLooking(const std::function<void(const SDL_Event&)>& look)
+{
     if (FEnded)
         return;
     if (Application.OnBusyPass)
         Application.OnBusyPass();
-    Take();
+    Take(look);
 }
 
 bool TBusyWait::Sort(SDL_Event& e, bool& repaint)
@@ -677,14 +677,17 @@ bool TBusyWait::Sort(SDL_Event& e, bool& repaint)
     }
 }
 
-void TBusyWait::Take()
+void TBusyWait::Take(const std::function<void(const SDL_Event&)>& look)
 {
     SDL_PumpEvents();
     bool repaint = false;
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (look)
+            look(e);   // before Sort maps a kept pointer event back to the window
         if (Sort(e, repaint))
             FKept->Events.push_back(e);
+    }
     if (repaint)
         FScreen->PresentLastFrame();
 }
@@ -722,7 +725,7 @@ struct TMessageBox {
 
     TShownMessage Shown;
     std::vector<std::string> Lines;
-    int X = 0, Y = 0, W = 0, H = 0, LineHeight = 0, TextTop = 0;
+    int LineHeight = 0, TextTop = 0;
     bool Hot = false;       // the pointer is over OK
     bool Pressed = false;   // the left button went down on OK and is held
     bool Closed = false;
@@ -746,21 +749,17 @@ struct TMessageBox {
             textW = std::max(textW, font.TextWidth(line));
         TitleFont(font);
         const int captionW = font.TextWidth(caption);
-        W = std::max({textW + 2 * Margin, captionW + 2 * Frame + 24, ButtonWidth + 2 * Margin, 200});
-        W = std::min(W, screenW - 20);
+        const int w = std::max({textW + 2 * Margin, captionW + 2 * Frame + 24, ButtonWidth + 2 * Margin, 200});
+        Shown.Width = std::min(w, screenW - 20);
         TextTop = Frame + TitleHeight + Gap + 4;
         const int buttonTop = TextTop + LineHeight * static_cast<int>(Lines.size()) + Gap;
-        H = buttonTop + ButtonHeight + 12 + Frame;
-        X = (screenW - W) / 2;
-        Y = (screenH - H) / 2;
-        Shown.X = X;
-        Shown.Y = Y;
-        Shown.Width = W;
-        Shown.Height = H;
+        Shown.Height = buttonTop + ButtonHeight + 12 + Frame;
+        Shown.X = (screenW - Shown.Width) / 2;
+        Shown.Y = (screenH - Shown.Height) / 2;
         Shown.OkWidth = ButtonWidth;
         Shown.OkHeight = ButtonHeight;
-        Shown.OkX = X + (W - ButtonWidth) / 2;
-        Shown.OkY = Y + buttonTop;
+        Shown.OkX = Shown.X + (Shown.Width - ButtonWidth) / 2;
+        Shown.OkY = Shown.Y + buttonTop;
     }
     static void TextFont(TOmegaFont& font) { font.Set("Tahoma", 9, false, 0, 0, 0); }
     static void TitleFont(TOmegaFont& font) { font.Set("Tahoma", 9, true, 255, 255, 255); }
@@ -817,6 +816,7 @@ struct TMessageBox {
     {
         SDL_Renderer* r = screen.Renderer();
         screen.BindFrame();
+        const int X = Shown.X, Y = Shown.Y, W = Shown.Width, H = Shown.Height;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         // The window frame, raised twice, around the panel.
         Fill(r, X, Y, W, H, Face);
@@ -900,21 +900,10 @@ void TBusyWait::Message(const std::string& text, const std::string& caption)
         if (redraw)
             FScreen->PresentOver([&] { box.Draw(*FScreen, font); });
         redraw = false;
-        if (Application.OnBusyPass)
-            Application.OnBusyPass();
-        SDL_PumpEvents();
-        const unsigned id = form->WindowID();
-        bool repaint = false;
-        SDL_Event e;
         // Everything that came while the box was up is sorted as the wait
         // sorts it: the keys and clicks that closed it go with the rest.
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-            redraw = box.Handle(e, id) || redraw;
-            if (Sort(e, repaint))
-                FKept->Events.push_back(e);
-        }
-        if (repaint)
-            FScreen->PresentLastFrame();
+        const unsigned id = form->WindowID();
+        PassLooking([&](const SDL_Event& e) { redraw = box.Handle(e, id) || redraw; });
         if (!box.Closed)
             SDL_WaitEventTimeout(nullptr, 10);
     }
@@ -927,21 +916,15 @@ void TBusyWait::End()
 {
     if (FEnded)
         return;
-    Take();
+    Take({});
     FEnded = true;
     // Behind anything that arrives from now on, as they came.
     for (SDL_Event& e : FKept->Events)
         SDL_PushEvent(&e);
     FKept->Events.clear();
     // What is still held was pressed during the wait: its release is not the game's either.
-    for (const int key : FKept->KeysPressed)
-        if (std::find(Application.FDroppedKeys.begin(), Application.FDroppedKeys.end(), key)
-            == Application.FDroppedKeys.end())
-            Application.FDroppedKeys.push_back(key);
-    for (const uint8_t button : FKept->ButtonsPressed)
-        if (std::find(Application.FDroppedButtons.begin(), Application.FDroppedButtons.end(), button)
-            == Application.FDroppedButtons.end())
-            Application.FDroppedButtons.push_back(button);
+    Application.FDroppedKeys.insert(FKept->KeysPressed.begin(), FKept->KeysPressed.end());
+    Application.FDroppedButtons.insert(FKept->ButtonsPressed.begin(), FKept->ButtonsPressed.end());
     FKept->KeysPressed.clear();
     FKept->ButtonsPressed.clear();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,8 @@ private:
     bool FInitTried = false, FInitOk = false;
     // Keys (SDL keycodes) and buttons pressed during a busy wait and still
     // down when it ended: their releases (and a key's repeats) are dropped too.
-    std::vector<int> FDroppedKeys;
-    std::vector<uint8_t> FDroppedButtons;
+    std::set<int> FDroppedKeys;
+    std::set<uint8_t> FDroppedButtons;
     void Deliver(const SDL_Event& e);
 };
 
@@ -169,7 +170,9 @@ private:
     std::unique_ptr<TKept> FKept;
     bool FEnded = false;
     int FPointerX, FPointerY;   // client coordinates, for the box's OK
-    void Take();
+    // A pass whose events `look` sees first, as they came.
+    void PassLooking(const std::function<void(const SDL_Event&)>& look);
+    void Take(const std::function<void(const SDL_Event&)>& look);
     // Sorts one event taken during the wait: true when it goes back to the loop.
     bool Sort(SDL_Event& e, bool& repaint);
 };

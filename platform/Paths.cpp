@@ -95,9 +95,18 @@ std::string TempName(const std::string& path)
     return path + kTempPrefix + middle + kTempEnd;
 }
 
-// The pid in a temporary name made by TempName, or 0.
-pid_t OwnerOf(const std::string& middle)
+// The pid in `name` when it is a temporary name TempName made for
+// `fileName`, else 0.
+pid_t TempOwner(const std::string& fileName, const std::string& name)
 {
+    const std::string prefix = fileName + kTempPrefix;
+    const size_t endLen = std::strlen(kTempEnd);
+    if (name.size() <= prefix.size() + endLen || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(name.size() - endLen, endLen, kTempEnd) != 0)
+        return 0;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - endLen);
+    if (middle.find_first_not_of("0123456789abcdef-") != std::string::npos)
+        return 0;
     const size_t dash = middle.find('-');
     if (dash == 0 || dash == std::string::npos || dash > 10)
         return 0;
@@ -123,25 +132,22 @@ void ClearStaleTemps(const std::string& folder, const std::string& path)
         return;   // a folder that cannot be read (mode 0300): left for later
     const size_t slash = path.rfind('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string prefix = base + kTempPrefix;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (!IsTempNameOf(base, name))
-            continue;
-        const std::string full = Beside(folder, name);
         if (name == base + kLegacyTemp) {
             // An earlier version's one name, written only under a lock of
             // the whole folder: removed only when that lock is free.
             const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0 && Flock(fd, LOCK_EX | LOCK_NB) == 0)
-                ::unlink(full.c_str());
+                ::unlink(Beside(folder, name).c_str());
             if (fd >= 0)
                 ::close(fd);
             continue;
         }
-        const pid_t owner = OwnerOf(name.substr(prefix.size()));
-        if (owner == ::getpid() || !(::kill(owner, 0) != 0 && errno == ESRCH))
+        const pid_t owner = TempOwner(base, name);
+        if (owner == 0 || owner == ::getpid() || !(::kill(owner, 0) != 0 && errno == ESRCH))
             continue;
+        const std::string full = Beside(folder, name);
         const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -300,16 +306,7 @@ bool WriteFileAtomic(const std::string& gamePath, const std::string& data, std::
 
 bool IsTempNameOf(const std::string& fileName, const std::string& name)
 {
-    if (name == fileName + kLegacyTemp)
-        return true;
-    const std::string prefix = fileName + kTempPrefix;
-    const size_t endLen = std::strlen(kTempEnd);
-    if (name.size() <= prefix.size() + endLen || name.compare(0, prefix.size(), prefix) != 0
-        || name.compare(name.size() - endLen, endLen, kTempEnd) != 0)
-        return false;
-    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - endLen);
-    return OwnerOf(middle) != 0
-           && middle.find_first_not_of("0123456789abcdef-") == std::string::npos;
+    return name == fileName + kLegacyTemp || TempOwner(fileName, name) != 0;
 }
 
 void SetFlockForTests(int (*flock)(int, int))

@@ -135,8 +135,6 @@ std::string Printable(std::string s)
 // Why the request being answered on this thread was refused. The logger
 // cannot read it from the body, which may be compressed by then.
 thread_local std::string tRefusal;
-// When the connection being served on this thread must be done.
-thread_local std::chrono::steady_clock::time_point tConnectionDeadline;
 
 // One line on stderr: time, client, method, target, status and, for a
 // refusal, why. A request the library refused before parsing has no client,
@@ -420,10 +418,9 @@ private:
     // connection would hold a worker thread between requests.
     bool process_and_close_socket(socket_t sock) override
     {
-        tConnectionDeadline = tAccepted + FDeadline;
         TBoundedSocketStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
                                     Milliseconds(write_timeout_sec_, write_timeout_usec_), kMaxRequestBytes,
-                                    tConnectionDeadline);
+                                    tAccepted + FDeadline);
         std::string client;
         int port = 0;
         stream.get_remote_ip_and_port(client, port);
@@ -458,9 +455,10 @@ TScoreHttpServer::TScoreHttpServer(TScoreService& service, std::chrono::seconds 
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     // A record is stored in time for its reply to be sent before the deadline.
-    const auto replyTime = std::min<TClock::duration>(std::chrono::milliseconds(deadline) / 4, std::chrono::seconds(1));
-    FServer->set_pre_routing_handler([&service, replyTime](const httplib::Request& req, httplib::Response& res) {
-        const THttpReply reply = service.Answer(req.method, req.target, tConnectionDeadline - replyTime);
+    const auto storeWithin =
+        deadline - std::min<TClock::duration>(std::chrono::milliseconds(deadline) / 4, std::chrono::seconds(1));
+    FServer->set_pre_routing_handler([&service, storeWithin](const httplib::Request& req, httplib::Response& res) {
+        const THttpReply reply = service.Answer(req.method, req.target, tAccepted + storeWithin);
         res.status = reply.Status;
         res.set_content(reply.Body, reply.ContentType);
         tRefusal = reply.Why;
